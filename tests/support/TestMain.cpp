@@ -1,0 +1,38 @@
+// The main of every test executable.
+//
+// Before anything reads the environment, each run gets a private HOME and
+// private XDG folders, a fixed locale and Qt's offscreen platform, so no test
+// touches the user's real settings or needs a display.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::setlocale(LC_ALL, "");
+
+    QTemporaryDir home(QDir::tempPath() + "/folvane-test-home-XXXXXX");
+    if (!home.isValid())
+        return 2;
+    const QByteArray root = QFile::encodeName(home.path());
+    QDir(home.path()).mkpath("data");
+    QDir(home.path()).mkpath("config");
+    QDir(home.path()).mkpath("common");
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_DIRS", (root + "/common").constData(), 1);
+    unsetenv("WINDIR");
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
