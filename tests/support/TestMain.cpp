@@ -3,6 +3,8 @@
 // Before anything reads the environment, each run gets a private HOME and
 // private XDG folders, a fixed locale and Qt's offscreen platform, so no test
 // touches the user's real settings or needs a display.
+#include "tests/support/DialogDriver.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,5 +36,6 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    testsupport::InstallUnexpectedDialogGuard();
     return RUN_ALL_TESTS();
 }
