@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class CDoc;
+
+// Command ids of the application object's commands.
+enum
+{
+    ID_ADD_FILE = 32772,
+    ID_ADD_FOLDER = 32774,
+    ID_FILE_SAVE = 57603,
+    ID_EDIT_CLEAR = 57632,
+};
+
+// The application object: one global instance (theApp), built while the
+// program loads and living until its end. Everything here runs on the
+// user-interface thread.
+class CFolvaneApp
+{
+public:
+    CFolvaneApp();
+    virtual ~CFolvaneApp();
+    CFolvaneApp(const CFolvaneApp&) = delete;
+    CFolvaneApp& operator=(const CFolvaneApp&) = delete;
+
+    // The application's main window: the main frame once it exists. Events
+    // reach it as EventNotify (NotifyMainWindow); dialogs are owned by it.
+    // Tracked, so a window that goes away leaves no dangling pointer.
+    QPointer<QWidget> m_pMainWnd;
+    QWidget* GetMainWnd() const { return m_pMainWnd.data(); }
+
+    // The document list, in the order of the merged output. It owns its
+    // documents: a document leaves it only to be deleted.
+    std::vector<CDoc*> g_docs;
+
+    // Opens `path` as a new document, appends it and sends EVENT_DOC_ADDED;
+    // on failure shows message 206 and returns false.
+    bool AddDocument(const QString& path);
+    // Adds every PDF file directly inside `folder` (not its subfolders), in
+    // name order ignoring case; always true.
+    bool AddFolder(const QString& folder);
+    // ID_ADD_FILE: open-file dialog, then AddDocument per chosen file.
+    void OnAddFile();
+    // ID_ADD_FOLDER: folder browser starting at "LastFolder", which the
+    // chosen folder replaces; then AddFolder.
+    void OnAddFolder();
+    // ID_EDIT_CLEAR: EVENT_DOC_REMOVED and deletion for every document, first
+    // to last; no question asked.
+    void OnClearAll();
+    // EVENT_DOC_REMOVED, then the document leaves the list and is deleted. A
+    // document not in the list is left alone.
+    void RemoveDocument(CDoc* doc);
+    // Puts `doc` right after `after` (at the front when `after` is null, not
+    // in the list, or `doc` itself), then EVENT_DOC_ORDER_CHANGED. A `doc`
+    // not in the list changes nothing.
+    void MoveDocument(CDoc* doc, CDoc* after);
+};
+
+// The application object.
+extern CFolvaneApp theApp;
+
+// Shows `text` in a modal message box owned by the main window, with `icon`,
+// an OK button and the application title as caption.
+void ShowAppMessageBox(const QString& text, QMessageBox::Icon icon);
