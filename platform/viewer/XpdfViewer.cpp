@@ -1,0 +1,491 @@
+#include "platform/viewer/XpdfViewer.h"
+
+#include "platform/viewer/MupdfContext.h"
+
+extern "C" {
+#include <mupdf/pdf.h>
+}
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Largest bitmap handed out (pixels): a page scaled beyond this is refused
+// rather than allocated.
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 27;
+
+struct PageRecord
+{
+    fz_rect media{0, 0, 0, 0};
+    int rotation = 0;
+};
+
+// Letter size, the renderer's own choice for a page without a usable box.
+constexpr fz_rect kDefaultMediaBox{0, 0, 612, 792};
+
+std::mutex g_configMutex;
+std::string g_configPath;
+
+int NormaliseRotation(int degrees)
+{
+    degrees %= 360;
+    if (degrees < 0)
+        degrees += 360;
+    // The renderer rounds a rotation that is no quarter turn to the nearest
+    // one; the record follows it so that boxes and bitmaps agree.
+    degrees = (degrees + 45) / 90 * 90;
+    return degrees == 360 ? 0 : degrees;
+}
+
+} // namespace
+
+struct XpdfViewerObject
+{
+    // Held around every renderer call on doc; the document is used by one
+    // thread at a time.
+    std::mutex docLock;
+    pdf_document* doc = nullptr;
+    bool pageTreeLoaded = false;
+
+    // Guards pages only, never held across a renderer call, so the page
+    // queries never wait for a rendering.
+    mutable std::mutex recordLock;
+    std::vector<PageRecord> pages;
+
+    int showPasswordDialog = 1;
+    int hyperlinks = 1;
+    int continuous = 1;
+    int redraw = 1;
+};
+
+namespace {
+
+void CloseDocumentLocked(fz_context* ctx, XpdfViewerObject* viewer)
+{
+    pdf_document* doc = viewer->doc;
+    bool treeLoaded = viewer->pageTreeLoaded;
+    viewer->doc = nullptr;
+    viewer->pageTreeLoaded = false;
+    if (!doc)
+        return;
+    fz_try(ctx)
+    {
+        if (treeLoaded)
+            pdf_drop_page_tree(ctx, doc);
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {}
+}
+
+// Opens path and, when it is encrypted, authenticates. Returns a result code;
+// on PDF_OK *out holds the document.
+int OpenDocument(fz_context* ctx, const char* path, const char* password, bool withPassword,
+                 pdf_document** out)
+{
+    pdf_document* doc = nullptr;
+    int rc = PDF_OK;
+    fz_var(doc);
+    fz_var(rc);
+    fz_try(ctx)
+    {
+        doc = pdf_open_document(ctx, path);
+        if (pdf_needs_password(ctx, doc)) {
+            if (!withPassword)
+                rc = PDF_LOAD_NEED_PASSWORD;
+            else if (!pdf_authenticate_password(ctx, doc, password ? password : ""))
+                rc = PDF_ERR_BAD_PASSWORD;
+        }
+    }
+    fz_catch(ctx)
+    {
+        rc = PDF_ERR_DAMAGED;
+    }
+    if (rc != PDF_OK && doc) {
+        fz_try(ctx)
+        {
+            pdf_drop_document(ctx, doc);
+        }
+        fz_catch(ctx) {}
+        doc = nullptr;
+    }
+    *out = doc;
+    return rc;
+}
+
+bool LoadPageTree(fz_context* ctx, pdf_document* doc)
+{
+    bool ok = true;
+    fz_var(ok);
+    fz_try(ctx)
+    {
+        pdf_load_page_tree(ctx, doc);
+    }
+    fz_catch(ctx)
+    {
+        ok = false;
+    }
+    return ok;
+}
+
+bool CountPages(fz_context* ctx, pdf_document* doc, int* count)
+{
+    bool ok = true;
+    fz_var(ok);
+    fz_try(ctx)
+    {
+        *count = pdf_count_pages(ctx, doc);
+    }
+    fz_catch(ctx)
+    {
+        ok = false;
+    }
+    return ok && *count >= 0;
+}
+
+// Reads one page's media box and rotation from the page tree (inherited
+// attributes included) without parsing its content. A page the tree does not
+// give keeps the defaults; its rendering fails later.
+void ReadPageRecord(fz_context* ctx, pdf_document* doc, int index, PageRecord* record)
+{
+    record->media = kDefaultMediaBox;
+    record->rotation = 0;
+    fz_try(ctx)
+    {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
+        fz_rect media = pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
+        if (!fz_is_empty_rect(media))
+            record->media = media;
+        record->rotation = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
+    }
+    fz_catch(ctx) {}
+    record->rotation = NormaliseRotation(record->rotation);
+}
+
+int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, bool withPassword)
+{
+    if (!viewer || !path)
+        return PDF_ERR_BAD_ARGUMENT;
+    fz_context* ctx = MupdfContext::ForThisThread();
+    if (!ctx)
+        return PDF_ERR_NO_MEMORY;
+    MupdfContext::ReplenishSpares();
+
+    const QString widePath = QString::fromUtf16(path);
+    const QFileInfo info(widePath);
+    const QByteArray nativePath = QFile::encodeName(widePath);
+
+    std::lock_guard docLock(viewer->docLock);
+    CloseDocumentLocked(ctx, viewer);
+    {
+        std::lock_guard recordLock(viewer->recordLock);
+        viewer->pages.clear();
+    }
+    if (!info.isFile() || !info.isReadable())
+        return PDF_ERR_OPEN_FILE;
+
+    pdf_document* doc = nullptr;
+    int rc = OpenDocument(ctx, nativePath.constData(), password, withPassword, &doc);
+    if (rc != PDF_OK)
+        return rc;
+
+    // The page map makes every later page lookup direct; a tree it cannot
+    // map is still walked page by page.
+    const bool treeLoaded = LoadPageTree(ctx, doc);
+    int count = 0;
+    std::vector<PageRecord> pages;
+    if (CountPages(ctx, doc, &count)) {
+        try {
+            pages.resize(static_cast<std::size_t>(count));
+        } catch (const std::bad_alloc&) {
+            rc = PDF_ERR_NO_MEMORY;
+        }
+    } else {
+        rc = PDF_ERR_DAMAGED;
+    }
+    if (rc == PDF_OK) {
+        for (int i = 0; i < count; ++i)
+            ReadPageRecord(ctx, doc, i, &pages[static_cast<std::size_t>(i)]);
+    }
+
+    viewer->doc = doc;
+    viewer->pageTreeLoaded = treeLoaded;
+    if (rc != PDF_OK) {
+        CloseDocumentLocked(ctx, viewer);
+        return rc;
+    }
+    std::lock_guard recordLock(viewer->recordLock);
+    viewer->pages = std::move(pages);
+    return PDF_OK;
+}
+
+// Copies the page record; false for a bad page.
+bool PageAt(const XpdfViewerObject* viewer, int page, PageRecord* out)
+{
+    if (!viewer)
+        return false;
+    std::lock_guard lock(viewer->recordLock);
+    if (page < 1 || static_cast<std::size_t>(page) > viewer->pages.size())
+        return false;
+    *out = viewer->pages[static_cast<std::size_t>(page) - 1];
+    return true;
+}
+
+enum class BoxCorner
+{
+    XMin,
+    XMax,
+    YMin,
+    YMax
+};
+
+double BoxValue(PDFViewer viewer, int page, const char* box, BoxCorner corner)
+{
+    PageRecord record;
+    if (!box || std::strcmp(box, "media") != 0 || !PageAt(viewer, page, &record))
+        return 0.0;
+    switch (corner) {
+    case BoxCorner::XMin:
+        return record.media.x0;
+    case BoxCorner::XMax:
+        return record.media.x1;
+    case BoxCorner::YMin:
+        return record.media.y0;
+    case BoxCorner::YMax:
+        return record.media.y1;
+    }
+    return 0.0;
+}
+
+// Renders one page into a white RGB pixmap; null on failure. The page is
+// turned by its own rotation, which the renderer applies in the page's
+// transform.
+fz_pixmap* RenderPixmap(fz_context* ctx, pdf_document* doc, int index, float scale)
+{
+    fz_page* page = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    fz_device* device = nullptr;
+    bool ok = true;
+    fz_var(page);
+    fz_var(pixmap);
+    fz_var(device);
+    fz_var(ok);
+    fz_try(ctx)
+    {
+        page = fz_load_page(ctx, &doc->super, index);
+        const fz_matrix ctm = fz_scale(scale, scale);
+        const fz_irect bbox = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
+        const std::int64_t width = std::int64_t{bbox.x1} - bbox.x0;
+        const std::int64_t height = std::int64_t{bbox.y1} - bbox.y0;
+        if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "unusable bitmap size");
+        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), bbox, nullptr, 0);
+        fz_clear_pixmap_with_value(ctx, pixmap, 0xff);
+        device = fz_new_draw_device(ctx, ctm, pixmap);
+        fz_run_page(ctx, page, device, fz_identity, nullptr);
+        fz_close_device(ctx, device);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, device);
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx)
+    {
+        ok = false;
+    }
+    if (!ok) {
+        fz_drop_pixmap(ctx, pixmap);
+        return nullptr;
+    }
+    return pixmap;
+}
+
+} // namespace
+
+int pdfInitLibrary(const char* configPath)
+{
+    {
+        std::lock_guard lock(g_configMutex);
+        g_configPath = configPath ? configPath : "";
+    }
+    if (MupdfContext::Init())
+        MupdfContext::ReplenishSpares();
+    return 0;
+}
+
+int pdfCreateViewer(PDFViewer* viewer, void* /*parentWindow*/)
+{
+    if (!viewer)
+        return PDF_ERR_BAD_ARGUMENT;
+    *viewer = nullptr;
+    if (!MupdfContext::Init())
+        return PDF_ERR_NO_MEMORY;
+    MupdfContext::ReplenishSpares();
+    *viewer = new (std::nothrow) XpdfViewerObject;
+    return *viewer ? PDF_OK : PDF_ERR_NO_MEMORY;
+}
+
+void pdfDestroyViewer(PDFViewer viewer)
+{
+    if (!viewer)
+        return;
+    if (fz_context* ctx = MupdfContext::ForThisThread()) {
+        std::lock_guard lock(viewer->docLock);
+        CloseDocumentLocked(ctx, viewer);
+    }
+    delete viewer;
+}
+
+void pdfShowPasswordDialog(PDFViewer viewer, int show)
+{
+    if (viewer)
+        viewer->showPasswordDialog = show;
+}
+
+int pdfLoadFileW(PDFViewer viewer, const char16_t* path)
+{
+    return Load(viewer, path, nullptr, false);
+}
+
+int pdfLoadFileWithPasswordW(PDFViewer viewer, const char16_t* path, const char* password)
+{
+    return Load(viewer, path, password, true);
+}
+
+void pdfEnableHyperlinks(PDFViewer viewer, int enable)
+{
+    if (viewer)
+        viewer->hyperlinks = enable;
+}
+
+void pdfSetContinuousMode(PDFViewer viewer, int continuous)
+{
+    if (viewer)
+        viewer->continuous = continuous;
+}
+
+void pdfEnableRedraw(PDFViewer viewer, int enable)
+{
+    if (viewer)
+        viewer->redraw = enable;
+}
+
+int pdfGetNumPages(PDFViewer viewer)
+{
+    if (!viewer)
+        return 0;
+    std::lock_guard lock(viewer->recordLock);
+    return static_cast<int>(viewer->pages.size());
+}
+
+int pdfGetPageRotation(PDFViewer viewer, int page)
+{
+    PageRecord record;
+    return PageAt(viewer, page, &record) ? record.rotation : 0;
+}
+
+double pdfGetPageBoxXMin(PDFViewer viewer, int page, const char* box)
+{
+    return BoxValue(viewer, page, box, BoxCorner::XMin);
+}
+
+double pdfGetPageBoxXMax(PDFViewer viewer, int page, const char* box)
+{
+    return BoxValue(viewer, page, box, BoxCorner::XMax);
+}
+
+double pdfGetPageBoxYMin(PDFViewer viewer, int page, const char* box)
+{
+    return BoxValue(viewer, page, box, BoxCorner::YMin);
+}
+
+double pdfGetPageBoxYMax(PDFViewer viewer, int page, const char* box)
+{
+    return BoxValue(viewer, page, box, BoxCorner::YMax);
+}
+
+int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/,
+                            XpdfBitmapHeader* header, void** pixels)
+{
+    if (pixels)
+        *pixels = nullptr;
+    if (!viewer || !header || !pixels || header->biSize != sizeof(XpdfBitmapHeader))
+        return PDF_ERR_BAD_ARGUMENT;
+    if (!(dpi > 0.0) || dpi > 7200.0)
+        return PDF_ERR_BAD_ARGUMENT;
+    PageRecord record;
+    if (!PageAt(viewer, page, &record))
+        return PDF_ERR_BAD_PAGE;
+    fz_context* ctx = MupdfContext::ForThisThread();
+    if (!ctx)
+        return PDF_ERR_NO_MEMORY;
+
+    fz_pixmap* pixmap = nullptr;
+    {
+        std::lock_guard lock(viewer->docLock);
+        if (!viewer->doc)
+            return PDF_ERR_BAD_ARGUMENT;
+        pixmap = RenderPixmap(ctx, viewer->doc, page - 1, static_cast<float>(dpi / 72.0));
+    }
+    if (!pixmap)
+        return PDF_ERR_DAMAGED;
+
+    // The pixmap is private to this call, so it is converted outside the
+    // document's lock: 3 bytes per pixel in, 4 out with the fourth at 0xFF.
+    const int width = fz_pixmap_width(ctx, pixmap);
+    const int height = fz_pixmap_height(ctx, pixmap);
+    const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
+    const unsigned char* src = fz_pixmap_samples(ctx, pixmap);
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    auto* out = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!out) {
+        fz_drop_pixmap(ctx, pixmap);
+        return PDF_ERR_NO_MEMORY;
+    }
+    unsigned char* dst = out;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = src + y * stride;
+        for (int x = 0; x < width; ++x) {
+            dst[0] = row[0];
+            dst[1] = row[1];
+            dst[2] = row[2];
+            dst[3] = 0xff;
+            dst += 4;
+            row += 3;
+        }
+    }
+    fz_drop_pixmap(ctx, pixmap);
+
+    header->biWidth = width;
+    header->biHeight = -height;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    header->biCompression = 0;
+    header->biSizeImage = static_cast<std::uint32_t>(bytes);
+    const auto pelsPerMeter = static_cast<std::int32_t>(dpi / 0.0254 + 0.5);
+    header->biXPelsPerMeter = pelsPerMeter;
+    header->biYPelsPerMeter = pelsPerMeter;
+    header->biClrUsed = 0;
+    header->biClrImportant = 0;
+    *pixels = out;
+    return PDF_OK;
+}
+
+int pdfGetRotate(PDFViewer /*viewer*/)
+{
+    return 0;
+}
+
+void pdfFreeMemory(void* pixels)
+{
+    std::free(pixels);
+}
