@@ -1,0 +1,57 @@
+#pragma once
+
+// PDF files of known page geometry, and broken ones, for the page engine's
+// tests. Valid files are written with libqpdf; broken ones are made from them
+// (or from nothing) byte by byte.
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace testsupport {
+
+struct PdfPageSpec
+{
+    double width = 612;
+    double height = 792;
+    int rotation = 0; // the page's /Rotate
+    // Lower-left corner of the media box, so boxes that do not start at the
+    // origin can be told apart.
+    double x0 = 0;
+    double y0 = 0;
+};
+
+// Writes one page per spec. Each page is white with two markers at the top of
+// its unrotated media box: a black square in the top-left corner and a mid-grey
+// square in the top-right corner, each a quarter of the shorter side. A
+// rendering shows by them where the page's corners went (turn and mirroring).
+QString WriteSizedPdf(const QString& path, const std::vector<PdfPageSpec>& pages);
+
+// The same document as bytes.
+QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages);
+
+// A well-formed document whose page tree holds no page (/Kids [], /Count 0).
+QString WriteEmptyPageTreePdf(const QString& path);
+
+// A three-page document of WriteSizedPdf cut after `keepBytes` bytes
+// (clamped to its size).
+QString WriteTruncatedPdf(const QString& path, int keepBytes);
+
+// Deterministic bytes that are no PDF; with `withHeader` they follow a
+// "%PDF-1.7" header line, so only the body is garbage.
+QString WriteGarbagePdf(const QString& path, bool withHeader, int size = 4096);
+
+// A two-page document whose page tree claims three pages: the third cannot be
+// found, so opening works and that page cannot be rendered.
+QString WriteMissingPagePdf(const QString& path);
+
+// A document whose page tree refers to itself (its /Kids lists the root
+// /Pages node); a reader must not loop on it.
+QString WriteCyclicPageTreePdf(const QString& path);
+
+// One page 300 x 400 whose media box and rotation (90) are set only on the
+// page tree's root and inherited by the page.
+QString WriteInheritedBoxPdf(const QString& path);
+
+} // namespace testsupport
