@@ -9,6 +9,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include <exception>
 #include <map>
@@ -41,7 +42,8 @@ QPDFObjectHandle Rect(double x0, double y0, double x1, double y1)
     return r;
 }
 
-void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, std::vector<QPDFObjectHandle>& pages)
+void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, QPDFObjectHandle font,
+                     std::vector<QPDFObjectHandle>& pages)
 {
     auto annots = QPDFObjectHandle::newArray();
 
@@ -81,16 +83,20 @@ void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, std::vector<QPDFObjec
     acroForm.replaceKey("/Fields", fields);
     acroForm.replaceKey("/DA", QPDFObjectHandle::newString("/F1 10 Tf 0 g"));
     auto dr = QPDFObjectHandle::parse("<< /Font << >> >>");
-    dr.getKey("/Font").replaceKey("/F1",
-                                  pages.front().getKey("/Resources").getKey("/Font").getKey("/F1"));
+    dr.getKey("/Font").replaceKey("/F1", font);
     acroForm.replaceKey("/DR", dr);
     pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroForm));
 }
 
 void SetEncryption(QPDFWriter& writer, const PdfFixture& f)
 {
-    const std::string user = f.userPassword.toStdString();
-    const std::string owner = f.ownerPassword.toStdString();
+    // Revision 6 takes UTF-8 passwords, the older forms PDFDocEncoding.
+    auto encode = [&f](const QString& password) {
+        const std::string utf8 = password.toStdString();
+        return f.encryption == PdfEncryption::R6 ? utf8 : QUtil::utf8_to_pdf_doc(utf8);
+    };
+    const std::string user = encode(f.userPassword);
+    const std::string owner = encode(f.ownerPassword);
     const auto print = f.allowPrint ? qpdf_r3p_full : qpdf_r3p_none;
     switch (f.encryption) {
     case PdfEncryption::None:
@@ -126,16 +132,29 @@ QString WritePdf(const QString& path, const PdfFixture& f)
 {
     QPDF pdf;
     pdf.emptyPDF();
-    auto font = pdf.makeIndirectObject(
-        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    auto newFont = [&pdf] {
+        return pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    };
+    auto font = newFont();
+    auto sharedResources = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Font << >> >>"));
+    if (f.sharedResourceDictionary)
+        for (int p = 1; p <= f.pages; ++p)
+            sharedResources.getKey("/Font").replaceKey("/F" + std::to_string(p), newFont());
 
     std::vector<QPDFObjectHandle> pages;
     for (int p = 1; p <= f.pages; ++p) {
         const std::string mark = MarkOf(f.letter, p);
-        auto contents = QPDFObjectHandle::newStream(&pdf, "BT /F1 24 Tf 20 20 Td (FOLVANE-MARK " +
-                                                              mark + ") Tj ET\n");
-        auto page = QPDFObjectHandle::parse("<< /Type /Page /Resources << /Font << >> >> >>");
-        page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+        const std::string fontName = f.sharedResourceDictionary ? "/F" + std::to_string(p) : "/F1";
+        auto contents = QPDFObjectHandle::newStream(
+            &pdf, "BT " + fontName + " 24 Tf 20 20 Td (FOLVANE-MARK " + mark + ") Tj ET\n");
+        auto page = QPDFObjectHandle::parse("<< /Type /Page >>");
+        if (f.sharedResourceDictionary) {
+            page.replaceKey("/Resources", sharedResources);
+        } else {
+            page.replaceKey("/Resources", QPDFObjectHandle::parse("<< /Font << >> >>"));
+            page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+        }
         page.replaceKey("/MediaBox", Rect(0, 0, PageWidth(p), PageHeight(f.letter)));
         page.replaceKey("/Contents", contents);
         const size_t i = static_cast<size_t>(p - 1);
@@ -144,7 +163,7 @@ QString WritePdf(const QString& path, const PdfFixture& f)
         pages.push_back(pdf.makeIndirectObject(page));
     }
     if (f.linkAndField && !pages.empty())
-        AddLinkAndField(pdf, f, pages);
+        AddLinkAndField(pdf, f, font, pages);
 
     QPDFPageDocumentHelper pageDoc(pdf);
     for (auto& page : pages)

@@ -39,10 +39,13 @@ struct PdfFixture
     // Page 1 gets a link to the last page and a text field named
     // "field<letter>" with the value "value <letter>".
     bool linkAndField = false;
+    // All pages share one resource dictionary holding one font per page, of
+    // which each page uses only its own. Otherwise every page has its own
+    // dictionary naming the one font that all pages share.
+    bool sharedResourceDictionary = false;
 };
 
 // Writes the file described by `fixture` to `path` and returns `path`.
-// Every page shares one font object.
 QString WritePdf(const QString& path, const PdfFixture& fixture);
 
 struct PdfPageInfo

@@ -1,0 +1,129 @@
+#include "platform/pdfsdk/PageCopier.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <map>
+#include <set>
+
+namespace pdfsdk {
+
+namespace {
+
+// True when pages share a resource dictionary, or one of its sub-
+// dictionaries, so that each page may drag in resources it never uses.
+bool PagesShareResources(std::vector<QPDFPageObjectHelper>& pages)
+{
+    std::set<QPDFObjGen> seen;
+    auto shared = [&seen](QPDFObjectHandle h) {
+        return h.isIndirect() && !seen.insert(h.getObjGen()).second;
+    };
+    for (auto& page : pages) {
+        auto resources = page.getObjectHandle().getKey("/Resources");
+        if (!resources.isDictionary())
+            continue;
+        if (shared(resources))
+            return true;
+        for (const auto& key : resources.getKeys())
+            if (shared(resources.getKey(key)))
+                return true;
+    }
+    return false;
+}
+
+// An indirect handle for `h`, made in `owner` when it is direct.
+QPDFObjectHandle Indirect(QPDF& owner, QPDFObjectHandle h)
+{
+    return h.isIndirect() ? h : owner.makeIndirectObject(h);
+}
+
+struct CopiedPage
+{
+    QPDFObjectHandle source;
+    QPDFObjectHandle copy;
+    QPDFObjectHandle firstCopy; // for a repeated page: its first copy
+};
+
+} // namespace
+
+PageCopier::PageCopier(QPDF& out) : m_out(out), m_outPages(out), m_outForms(out) {}
+
+void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
+{
+    m_version.updateIfGreater(source.getVersionAsPDFVersion());
+
+    QPDFPageDocumentHelper sourcePages(source);
+    // Attributes inherited from the page tree would be lost with it.
+    sourcePages.pushInheritedAttributesToPage();
+    std::vector<QPDFPageObjectHelper> all = sourcePages.getAllPages();
+
+    if (PagesShareResources(all)) {
+        std::set<int> done;
+        for (int index : pageIndices)
+            if (done.insert(index).second) {
+                try {
+                    all.at(index).removeUnreferencedResources();
+                } catch (const std::exception&) {
+                    // Contents that cannot be parsed keep all their resources.
+                }
+            }
+    }
+
+    // 1. Copy the pages without their annotations, so that every kept page
+    //    has its copy before any annotation that points at it is copied:
+    //    references to pages not yet copied would otherwise become null.
+    std::vector<CopiedPage> copied;
+    std::map<QPDFObjGen, QPDFObjectHandle> firstCopies;
+    for (int index : pageIndices) {
+        QPDFObjectHandle page = all.at(index).getObjectHandle();
+        auto first = firstCopies.find(page.getObjGen());
+        if (first != firstCopies.end()) {
+            QPDFObjectHandle copy =
+                QPDFPageObjectHelper(first->second).shallowCopyPage().getObjectHandle();
+            m_outPages.addPage(QPDFPageObjectHelper(copy), false);
+            copied.push_back({page, copy, first->second});
+            continue;
+        }
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        page.removeKey("/Annots");
+        QPDFObjectHandle copy = m_out.copyForeignObject(page);
+        if (!annots.isNull())
+            page.replaceKey("/Annots", annots);
+        m_outPages.addPage(QPDFPageObjectHelper(copy), false);
+        firstCopies.emplace(page.getObjGen(), copy);
+        copied.push_back({page, copy, {}});
+    }
+
+    // 2. Copy the annotations. Form fields go through the form helpers, which
+    //    bring the fields and their shared resources along.
+    QPDFAcroFormDocumentHelper sourceForms(source);
+    const bool forms = sourceForms.hasAcroForm();
+    for (auto& page : copied) {
+        const bool repeat = page.firstCopy.isInitialized();
+        QPDFObjectHandle from = repeat ? page.firstCopy : page.source;
+        QPDFObjectHandle annots = from.getKey("/Annots");
+        if (!annots.isArray() || annots.getArrayNItems() == 0)
+            continue;
+        if (forms) {
+            if (repeat)
+                m_outForms.fixCopiedAnnotations(page.copy, from, m_outForms);
+            else
+                m_outForms.fixCopiedAnnotations(page.copy, from, sourceForms);
+        } else if (repeat) {
+            // Private copies of the first copy's annotations.
+            auto own = QPDFObjectHandle::newArray();
+            for (auto& annot : annots.aitems()) {
+                if (!annot.isDictionary())
+                    continue;
+                auto dup = annot.shallowCopy();
+                if (dup.hasKey("/P"))
+                    dup.replaceKey("/P", page.copy);
+                own.appendItem(m_out.makeIndirectObject(dup));
+            }
+            page.copy.replaceKey("/Annots", own);
+        } else {
+            page.copy.replaceKey("/Annots", m_out.copyForeignObject(Indirect(source, annots)));
+        }
+    }
+}
+
+} // namespace pdfsdk

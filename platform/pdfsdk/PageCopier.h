@@ -1,0 +1,45 @@
+#pragma once
+
+// Copies pages between documents with their annotations and form fields.
+// Internal to this folder.
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <vector>
+
+namespace pdfsdk {
+
+// Appends pages of source documents to one output document.
+//
+// Within one `Append` call, objects that several pages share (fonts, images,
+// resource dictionaries) are copied once, links between the copied pages lead
+// to the copies, and form fields come along (renamed where their names clash
+// with fields already in the output). A page listed twice becomes two pages
+// with contents and resources shared and annotations of their own.
+//
+// Stream data is read from a source only when the output is written: every
+// source must stay open until then.
+class PageCopier
+{
+public:
+    explicit PageCopier(QPDF& out);
+
+    // Appends the pages `pageIndices` (from 0, in that order, repeats allowed)
+    // of `source`. Changes `source` in memory only (inherited attributes are
+    // pushed to its pages, shared resource dictionaries trimmed per page);
+    // `source` must not be written afterwards.
+    void Append(QPDF& source, const std::vector<int>& pageIndices);
+
+    // The highest PDF version of the sources appended so far.
+    const PDFVersion& SourceVersion() const { return m_version; }
+
+private:
+    QPDF& m_out;
+    QPDFPageDocumentHelper m_outPages;
+    QPDFAcroFormDocumentHelper m_outForms;
+    PDFVersion m_version;
+};
+
+} // namespace pdfsdk

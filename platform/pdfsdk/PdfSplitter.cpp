@@ -1,0 +1,118 @@
+#include "platform/pdfsdk/PdfSplitter.h"
+
+#include "platform/pdfsdk/PageCopier.h"
+#include "platform/pdfsdk/QpdfSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <vector>
+
+namespace pdfsdk {
+
+namespace {
+
+// Parses "1,2,3" into page numbers from 1. Only decimal digits and single
+// commas between numbers; false for anything else, for 0 and on overflow.
+bool ParsePageList(const QString& text, std::vector<int>& pages)
+{
+    pages.clear();
+    if (text.isEmpty())
+        return false;
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        if (item.isEmpty())
+            return false;
+        long long value = 0;
+        for (QChar c : item) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            value = value * 10 + (c.unicode() - '0');
+            if (value > std::numeric_limits<int>::max())
+                return false;
+        }
+        if (value == 0)
+            return false;
+        pages.push_back(static_cast<int>(value));
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT PdfSplitter::SetSplitOption(std::int32_t option)
+{
+    if (option != kOnePartPerCall)
+        return E_INVALIDARG;
+    m_option = option;
+    return S_OK;
+}
+
+HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
+                                const QString& outputFolder, const QString& password,
+                                SdkArray& partFiles)
+{
+    partFiles = SdkArray{};
+    std::vector<int> numbers;
+    if (!ParsePageList(pages, numbers))
+        return E_INVALIDARG;
+    if (!QFileInfo(outputFolder).isDir())
+        return E_PATH_NOT_FOUND;
+
+    QString partPath;
+    try {
+        std::unique_ptr<QPDF> source = OpenPdf(sourcePath, password);
+        const size_t count = source->getAllPages().size();
+        std::vector<int> indices;
+        for (int n : numbers) {
+            if (static_cast<size_t>(n) > count)
+                return E_INVALIDARG;
+            indices.push_back(n - 1);
+        }
+
+        QPDF part;
+        part.emptyPDF();
+        PageCopier copier(part);
+        copier.Append(*source, indices);
+
+        // A fresh name: the folder may hold parts of an earlier merge.
+        const QDir folder(outputFolder);
+        for (;; ++m_nextPart) {
+            partPath =
+                folder.filePath(QString::fromStdString(fmt::format("part-{:04}.pdf", m_nextPart)));
+            QFile file(partPath);
+            if (file.exists())
+                continue;
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                partPath.clear();
+                return E_ACCESSDENIED;
+            }
+            ++m_nextPart;
+            break;
+        }
+
+        // Parts are read once more by the merger only: stream data is copied
+        // as it is and no object streams are made, which keeps this fast.
+        const std::string native = NativePath(partPath);
+        QPDFWriter writer(part, native.c_str());
+        writer.setMinimumPDFVersion(copier.SourceVersion());
+        writer.setCompressStreams(false);
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setObjectStreamMode(qpdf_o_disable);
+        writer.write();
+    } catch (...) {
+        if (!partPath.isEmpty())
+            QFile::remove(partPath);
+        return CodeOfCurrentException("SplitPages");
+    }
+
+    partFiles.elements.append(partPath);
+    return S_OK;
+}
+
+} // namespace pdfsdk

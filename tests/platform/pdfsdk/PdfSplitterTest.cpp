@@ -1,0 +1,279 @@
+#include "platform/pdfsdk/IPdfSplitter.h"
+#include "platform/pdfsdk/SdkClassIds.h"
+#include "platform/pdfsdk/SdkFactory.h"
+
+#include "tests/support/PdfFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace pdfsdk;
+using namespace testsupport;
+
+namespace {
+
+using Marks = std::vector<std::string>;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PdfSplitterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+        parts = dir.mkdir("parts");
+    }
+
+    // Splits and expects exactly one part file; returns its path.
+    QString SplitOne(const QString& source, const QString& pages, const QString& password = {})
+    {
+        SdkArray files;
+        const HRESULT hr = splitter->SplitPages(source, pages, parts, password, files);
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(files.elementType, SdkArray::ElementType::String);
+        if (Failed(hr) || files.elements.size() != 1)
+            return {};
+        return files.elements.front().toString();
+    }
+
+    QStringList PartFolderEntries() const
+    {
+        return QDir(parts).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    TempDir dir;
+    QString parts;
+    std::shared_ptr<IPdfSplitter> splitter;
+};
+
+TEST_F(PdfSplitterTest, WritesListedPagesInListOrder)
+{
+    PdfFixture f;
+    f.pages = 4;
+    f.rotations = {0, 0, 270};
+    const QString source = WritePdf(dir.file("a.pdf"), f);
+    const QByteArray before = ReadAll(source);
+
+    EXPECT_EQ(splitter->SetSplitOption(1), S_OK);
+    const QString part = SplitOne(source, "3,1,4,3");
+    ASSERT_FALSE(part.isEmpty());
+    EXPECT_EQ(QFileInfo(part).absolutePath(), QFileInfo(parts).absoluteFilePath());
+
+    const PdfInfo info = ReadPdf(part);
+    ASSERT_TRUE(info.opened) << info.error;
+    ASSERT_EQ(info.pages.size(), 4u);
+    EXPECT_EQ(PageMarks(part), (Marks{"A3", "A1", "A4", "A3"}));
+    EXPECT_EQ(info.pages[0].width, 203);
+    EXPECT_EQ(info.pages[0].rotation, 270);
+    EXPECT_EQ(info.pages[1].rotation, 0);
+    EXPECT_EQ(info.fontObjects, 1);
+    std::string out;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, part, {}, &out)) << out;
+    EXPECT_EQ(ReadAll(source), before);
+}
+
+TEST_F(PdfSplitterTest, EachCallWritesItsOwnPartFile)
+{
+    PdfFixture f;
+    f.pages = 2;
+    const QString source = WritePdf(dir.file("a.pdf"), f);
+    // Left by an earlier merge in a reused folder: must stay as it is.
+    const QString earlier = dir.write("parts/part-0001.pdf", "earlier");
+
+    const QString first = SplitOne(source, "1");
+    const QString second = SplitOne(source, "2");
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, earlier);
+    EXPECT_EQ(ReadAll(earlier), "earlier");
+    EXPECT_EQ(PageMarks(first), Marks{"A1"});
+    EXPECT_EQ(PageMarks(second), Marks{"A2"});
+}
+
+TEST_F(PdfSplitterTest, OnlyOptionOneIsKnown)
+{
+    EXPECT_EQ(splitter->SetSplitOption(1), S_OK);
+    for (int option : {0, 2, -1})
+        EXPECT_EQ(splitter->SetSplitOption(option), E_INVALIDARG) << option;
+}
+
+TEST_F(PdfSplitterTest, RefusesBadPageLists)
+{
+    PdfFixture f;
+    f.pages = 3;
+    const QString source = WritePdf(dir.file("a.pdf"), f);
+    for (const char* pages : {"", "0", "4", "1,,2", ",1", "1,", " 1", "1 ,2", "1-3", "+1", "x",
+                              "99999999999", "2147483648"}) {
+        SdkArray files;
+        EXPECT_EQ(splitter->SplitPages(source, pages, parts, {}, files), E_INVALIDARG)
+            << '"' << pages << '"';
+        EXPECT_TRUE(files.elements.isEmpty()) << pages;
+    }
+    EXPECT_TRUE(PartFolderEntries().isEmpty());
+}
+
+TEST_F(PdfSplitterTest, FailuresCarryTheirCode)
+{
+    PdfFixture f;
+    f.pages = 2;
+    const QString source = WritePdf(dir.file("a.pdf"), f);
+    const QString notPdf = dir.write("not.pdf", "this is no PDF file\n");
+    f.encryption = PdfEncryption::R6;
+    f.userPassword = "user";
+    f.ownerPassword = "owner";
+    const QString locked = WritePdf(dir.file("locked.pdf"), f);
+
+    struct Case
+    {
+        QString source;
+        QString folder;
+        QString password;
+        HRESULT code;
+    } cases[] = {
+        {dir.file("missing.pdf"), parts, {}, E_FILE_NOT_FOUND},
+        {source, dir.file("no-such-folder"), {}, E_PATH_NOT_FOUND},
+        {source, source, {}, E_PATH_NOT_FOUND},
+        {notPdf, parts, {}, E_BAD_FORMAT},
+        {locked, parts, {}, E_INVALID_PASSWORD},
+        {locked, parts, "wrong", E_INVALID_PASSWORD},
+    };
+    for (const auto& c : cases) {
+        SdkArray files;
+        EXPECT_EQ(splitter->SplitPages(c.source, "1", c.folder, c.password, files), c.code)
+            << c.source.toStdString() << " into " << c.folder.toStdString();
+        EXPECT_TRUE(files.elements.isEmpty());
+    }
+    EXPECT_TRUE(PartFolderEntries().isEmpty());
+}
+
+struct PasswordCase
+{
+    PdfEncryption encryption;
+    const char* password;
+};
+
+class PdfSplitterPasswords : public PdfSplitterTest,
+                             public ::testing::WithParamInterface<PasswordCase>
+{};
+
+TEST_P(PdfSplitterPasswords, OpensWithPasswordAndWritesPartsUnencrypted)
+{
+    PdfFixture f;
+    f.pages = 3;
+    f.encryption = GetParam().encryption;
+    f.userPassword = "user";
+    f.ownerPassword = "owner";
+    f.allowCopy = false;
+    const QString source = WritePdf(dir.file("locked.pdf"), f);
+    const QByteArray before = ReadAll(source);
+
+    const QString part = SplitOne(source, "2,3", GetParam().password);
+    const PdfInfo info = ReadPdf(part);
+    ASSERT_TRUE(info.opened) << info.error;
+    EXPECT_FALSE(info.encrypted);
+    EXPECT_EQ(PageMarks(part), (Marks{"A2", "A3"}));
+    EXPECT_EQ(ReadAll(source), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PdfSplitterPasswords,
+                         ::testing::Values(PasswordCase{PdfEncryption::R4Aes, "user"},
+                                           PasswordCase{PdfEncryption::R4Aes, "owner"},
+                                           PasswordCase{PdfEncryption::R6, "user"},
+                                           PasswordCase{PdfEncryption::R6, "owner"}),
+                         [](const auto& info) {
+                             return std::string(info.param.encryption == PdfEncryption::R6
+                                                    ? "R6_"
+                                                    : "R4_") +
+                                    info.param.password;
+                         });
+
+TEST_F(PdfSplitterTest, NonAsciiPasswordOfOlderEncryption)
+{
+    // Older encryption holds the password in PDFDocEncoding; the caller has
+    // it as text.
+    PdfFixture f;
+    f.encryption = PdfEncryption::R4Aes;
+    f.userPassword = QString::fromUtf8("\xC3\xA9t\xC3\xA9");
+    f.ownerPassword = "owner";
+    const QString source = WritePdf(dir.file("latin.pdf"), f);
+    ASSERT_FALSE(ReadPdf(source, f.userPassword).opened);
+    EXPECT_EQ(PageMarks(SplitOne(source, "1", f.userPassword)), Marks{"A1"});
+}
+
+TEST_F(PdfSplitterTest, SharedResourcesAreCopiedOnceAndTrimmed)
+{
+    PdfFixture f;
+    f.pages = 4;
+    f.sharedResourceDictionary = true; // one font per page, all in one dictionary
+    const QString source = WritePdf(dir.file("shared.pdf"), f);
+
+    // Each page keeps only the font it uses.
+    EXPECT_EQ(ReadPdf(SplitOne(source, "2")).fontObjects, 1);
+    EXPECT_EQ(ReadPdf(SplitOne(source, "4,2,4")).fontObjects, 2);
+    const QString all = SplitOne(source, "1,2,3,4");
+    EXPECT_EQ(ReadPdf(all).fontObjects, 4);
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, all));
+}
+
+TEST_F(PdfSplitterTest, LinksAndFieldsKeepWorking)
+{
+    PdfFixture f;
+    f.letter = 'B';
+    f.pages = 3;
+    f.linkAndField = true; // page 1 links to page 3 and holds "fieldB"
+    const QString source = WritePdf(dir.file("b.pdf"), f);
+
+    struct Case
+    {
+        const char* pages;
+        int linkPage;   // index of the page with the link
+        int linkTarget; // where the link must lead; -1 when page 3 is not kept
+    } cases[] = {
+        {"1,2,3", 0, 2},
+        {"3,1", 1, 0},
+        {"1,2", 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        const QString part = SplitOne(source, c.pages);
+        const PdfInfo info = ReadPdf(part);
+        ASSERT_TRUE(info.opened) << info.error;
+        EXPECT_EQ(info.pages[c.linkPage].annotations, 2);
+        EXPECT_EQ(info.pages[c.linkPage].linkTarget, c.linkTarget);
+        EXPECT_EQ(info.pages[c.linkPage].fields, std::vector<std::string>{"fieldB"});
+        EXPECT_EQ(info.fieldValues, std::vector<std::string>{"fieldB=value B"});
+        std::string out;
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, part, {}, &out)) << out;
+    }
+}
+
+TEST_F(PdfSplitterTest, RepeatedPageGetsAnnotationsOfItsOwn)
+{
+    PdfFixture f;
+    f.letter = 'B';
+    f.pages = 2;
+    f.linkAndField = true;
+    const QString part = SplitOne(WritePdf(dir.file("b.pdf"), f), "1,2,1");
+    const PdfInfo info = ReadPdf(part);
+    ASSERT_TRUE(info.opened) << info.error;
+    EXPECT_EQ(PageMarks(part), (Marks{"B1", "B2", "B1"}));
+    EXPECT_EQ(info.pages[0].annotations, 2);
+    EXPECT_EQ(info.pages[2].annotations, 2);
+    EXPECT_EQ(info.pages[0].linkTarget, 1);
+    EXPECT_EQ(info.pages[2].linkTarget, 1);
+    ASSERT_EQ(info.pages[0].fields.size(), 1u);
+    ASSERT_EQ(info.pages[2].fields.size(), 1u);
+    // Two widgets on two pages: one field each, not one shared annotation.
+    EXPECT_NE(info.pages[0].fields, info.pages[2].fields);
+    std::string out;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, part, {}, &out)) << out;
+}
+
+} // namespace
