@@ -69,8 +69,8 @@ bool SplitPath(const QString& path, QString& folder, QString& name)
 
 QString CombinePath(const QString& folder, const QString& name)
 {
-    const QStringView p = UpToNul(folder);
-    const QStringView q = UpToNul(name);
+    const QStringView p = folder;
+    const QStringView q = name;
     if (IsAbsolute(q))
         return q.toString();
 

@@ -12,8 +12,8 @@
 // both separators everywhere; a POSIX path has no root name and "/" as its
 // root directory.
 //
-// The paths taken here are read up to their first NUL, as NUL-terminated
-// text would be.
+// SplitPath and the existence tests read their path up to its first NUL, as
+// NUL-terminated text would be; CombinePath takes both texts whole.
 
 // Splits at the later of the last "/" and the last "\". False, with both
 // outputs unchanged, when there is no separator, when it is the last
