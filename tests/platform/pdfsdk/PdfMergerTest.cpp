@@ -1,0 +1,160 @@
+#include "platform/pdfsdk/IPdfMerger.h"
+#include "platform/pdfsdk/SdkClassIds.h"
+#include "platform/pdfsdk/SdkFactory.h"
+
+#include "tests/support/PdfFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace pdfsdk;
+using namespace testsupport;
+
+namespace {
+
+using Marks = std::vector<std::string>;
+
+SdkArray Files(const QStringList& paths)
+{
+    SdkArray files;
+    files.elementType = SdkArray::ElementType::Variant;
+    for (const QString& path : paths)
+        files.elements.append(path);
+    return files;
+}
+
+class PdfMergerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(CreateSdkObject(CLSID_PdfMerger, merger), S_OK); }
+
+    QString Make(char letter, int pages, bool linkAndField = false)
+    {
+        PdfFixture f;
+        f.letter = letter;
+        f.pages = pages;
+        f.linkAndField = linkAndField;
+        return WritePdf(dir.file(QString("%1.pdf").arg(letter)), f);
+    }
+
+    TempDir dir;
+    std::shared_ptr<IPdfMerger> merger;
+};
+
+TEST_F(PdfMergerTest, JoinsFilesInArrayOrder)
+{
+    const QString a = Make('A', 2);
+    const QString b = Make('B', 1);
+    const QString out = dir.file("out.pdf");
+    ASSERT_EQ(merger->MergeFiles(Files({b, a, b}), out), S_OK);
+    EXPECT_EQ(PageMarks(out), (Marks{"B1", "A1", "A2", "B1"}));
+    const PdfInfo info = ReadPdf(out);
+    EXPECT_FALSE(info.encrypted);
+    EXPECT_EQ(info.pages[0].height, 410);
+    EXPECT_EQ(info.pages[1].height, 400);
+    std::string check;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+}
+
+TEST_F(PdfMergerTest, KeepsLinksAndFieldsOfEveryFile)
+{
+    const QString b = Make('B', 3, true);
+    const QString out = dir.file("out.pdf");
+    // The same file twice: its field names clash and the second is renamed.
+    ASSERT_EQ(merger->MergeFiles(Files({b, b}), out), S_OK);
+    const PdfInfo info = ReadPdf(out);
+    ASSERT_EQ(info.pages.size(), 6u);
+    EXPECT_EQ(info.pages[0].linkTarget, 2);
+    EXPECT_EQ(info.pages[3].linkTarget, 5);
+    ASSERT_EQ(info.pages[0].fields.size(), 1u);
+    ASSERT_EQ(info.pages[3].fields.size(), 1u);
+    EXPECT_EQ(info.pages[0].fields[0], "fieldB");
+    EXPECT_NE(info.pages[3].fields[0], "fieldB");
+    EXPECT_EQ(info.fieldValues.size(), 2u);
+    std::string check;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+}
+
+TEST_F(PdfMergerTest, RefusesWhatItCannotMerge)
+{
+    const QString a = Make('A', 1);
+    SdkArray numbers = Files({a});
+    numbers.elements.append(7);
+    const QString out = dir.file("out.pdf");
+    struct Case
+    {
+        const char* what;
+        std::optional<SdkArray> files;
+        HRESULT code;
+    } cases[] = {
+        {"no array", std::nullopt, E_INVALIDARG},
+        {"empty array", Files({}), E_INVALIDARG},
+        {"not a string", numbers, E_INVALIDARG},
+        {"missing file", Files({a, dir.file("missing.pdf")}), E_FILE_NOT_FOUND},
+        {"not a PDF", Files({dir.write("x.pdf", "no PDF")}), E_BAD_FORMAT},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(merger->MergeFiles(c.files, out), c.code) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(out)) << c.what;
+    }
+    EXPECT_EQ(merger->MergeFiles(Files({a}), dir.file("no-such-folder/out.pdf")), E_FILE_NOT_FOUND);
+}
+
+struct ProtectionCase
+{
+    const char* name;
+    SdkProtection protection;
+};
+
+class PdfMergerProtection : public PdfMergerTest,
+                            public ::testing::WithParamInterface<ProtectionCase>
+{};
+
+TEST_P(PdfMergerProtection, OpensOnlyWithPasswordAndCarriesPermissions)
+{
+    const SdkProtection& p = GetParam().protection;
+    const QString out = dir.file("out.pdf");
+    ASSERT_EQ(merger->SetOutputProtection(p), S_OK);
+    ASSERT_EQ(merger->MergeFiles(Files({Make('A', 2)}), out), S_OK);
+
+    const PdfInfo anyone = ReadPdf(out);
+    if (p.userPassword.isEmpty()) {
+        ASSERT_TRUE(anyone.opened) << anyone.error;
+        EXPECT_FALSE(anyone.ownerPasswordMatched);
+    } else {
+        EXPECT_FALSE(anyone.opened);
+        EXPECT_FALSE(ReadPdf(out, "wrong").opened);
+    }
+    const PdfInfo user = ReadPdf(out, p.userPassword);
+    ASSERT_TRUE(user.opened) << user.error;
+    EXPECT_EQ(user.revision, 6);
+    EXPECT_FALSE(user.ownerPasswordMatched);
+    EXPECT_EQ(user.allowPrint, p.allowPrinting);
+    EXPECT_EQ(user.allowAnnotate, p.allowAnnotation);
+    EXPECT_EQ(user.allowFillForms, p.allowFillingForms);
+    EXPECT_EQ(user.allowCopy, p.allowCopying);
+    EXPECT_EQ(PageMarks(out, p.userPassword), (Marks{"A1", "A2"}));
+    if (!p.ownerPassword.isEmpty()) {
+        EXPECT_TRUE(ReadPdf(out, p.ownerPassword).ownerPasswordMatched);
+    }
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, p.userPassword));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PdfMergerProtection,
+    ::testing::Values(
+        ProtectionCase{"NothingRestricted", {"user", "owner", true, true, true, true}},
+        ProtectionCase{"AllRestricted", {"user", "owner", false, false, false, false}},
+        ProtectionCase{"NoCopyNoPrint", {"user", "owner", false, true, true, false}},
+        ProtectionCase{"NoAnnotationNoForms", {"user", "owner", true, false, false, true}},
+        ProtectionCase{"NonAsciiPasswords",
+                       {QString::fromUtf8("\xC3\xBC"
+                                          "ser"),
+                        QString::fromUtf8("\xC3\xB6wner"), true, true, true, false}},
+        ProtectionCase{"AnyoneOpensUnderPermissions", {"", "owner", true, true, true, false}},
+        // Without an owner password the restrictions must still hold.
+        ProtectionCase{"NoOwnerPassword", {"user", "", false, true, true, false}},
+        ProtectionCase{"NoPasswordsAtAll", {"", "", true, true, true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
