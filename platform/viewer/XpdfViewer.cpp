@@ -54,7 +54,6 @@ struct XpdfViewerObject
     // thread at a time.
     std::mutex docLock;
     pdf_document* doc = nullptr;
-    bool pageTreeLoaded = false;
 
     // Guards pages only, never held across a renderer call, so the page
     // queries never wait for a rendering.
@@ -72,15 +71,11 @@ namespace {
 void CloseDocumentLocked(fz_context* ctx, XpdfViewerObject* viewer)
 {
     pdf_document* doc = viewer->doc;
-    bool treeLoaded = viewer->pageTreeLoaded;
     viewer->doc = nullptr;
-    viewer->pageTreeLoaded = false;
     if (!doc)
         return;
     fz_try(ctx)
     {
-        if (treeLoaded)
-            pdf_drop_page_tree(ctx, doc);
         pdf_drop_document(ctx, doc);
     }
     fz_catch(ctx) {}
@@ -121,21 +116,6 @@ int OpenDocument(fz_context* ctx, const char* path, const char* password, bool w
     return rc;
 }
 
-bool LoadPageTree(fz_context* ctx, pdf_document* doc)
-{
-    bool ok = true;
-    fz_var(ok);
-    fz_try(ctx)
-    {
-        pdf_load_page_tree(ctx, doc);
-    }
-    fz_catch(ctx)
-    {
-        ok = false;
-    }
-    return ok;
-}
-
 bool CountPages(fz_context* ctx, pdf_document* doc, int* count)
 {
     bool ok = true;
@@ -151,23 +131,154 @@ bool CountPages(fz_context* ctx, pdf_document* doc, int* count)
     return ok && *count >= 0;
 }
 
-// Reads one page's media box and rotation from the page tree (inherited
-// attributes included) without parsing its content. A page the tree does not
-// give keeps the defaults; its rendering fails later.
-void ReadPageRecord(fz_context* ctx, pdf_document* doc, int index, PageRecord* record)
+void SetRecord(fz_context* ctx, pdf_obj* mediaBox, pdf_obj* rotate, PageRecord* record)
+{
+    const fz_rect media = pdf_to_rect(ctx, mediaBox);
+    record->media = fz_is_empty_rect(media) ? kDefaultMediaBox : media;
+    record->rotation = NormaliseRotation(pdf_to_int(ctx, rotate));
+}
+
+// Reads one page's record through the renderer's own page lookup, which
+// walks the tree from its root: right for any tree the renderer accepts, but
+// slow for large documents. A page the tree does not give keeps the
+// defaults; its rendering fails later.
+void LookUpPageRecord(fz_context* ctx, pdf_document* doc, int index, PageRecord* record)
 {
     record->media = kDefaultMediaBox;
     record->rotation = 0;
     fz_try(ctx)
     {
         pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
-        fz_rect media = pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
-        if (!fz_is_empty_rect(media))
-            record->media = media;
-        record->rotation = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
+        SetRecord(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)),
+                  pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)), record);
     }
     fz_catch(ctx) {}
-    record->rotation = NormaliseRotation(record->rotation);
+}
+
+// Deeper trees are left to the page-by-page lookup.
+constexpr int kMaxTreeDepth = 64;
+
+struct TreeFrame
+{
+    pdf_obj* node;
+    pdf_obj* kids;
+    int next;
+    int count;
+    pdf_obj* mediaBox; // inherited so far
+    pdf_obj* rotate;
+};
+
+// One walk over the page tree in page order, carrying the inherited media box
+// and rotation down; no page content is parsed. Fills records[0..count) and
+// the object number of each leaf. The walk's state lives in the caller's
+// frame (stack, *depth, *leaves), which the renderer's error jump leaves
+// intact. False when the tree does not match the page count the renderer uses
+// (more leaves, a cycle, too deep), or on any error.
+bool WalkPageTreeInto(fz_context* ctx, pdf_document* doc, int count, PageRecord* records,
+                      int* leafNumbers, TreeFrame* stack, int* depthOut, int* leavesOut)
+{
+    bool ok = true;
+    fz_var(ok);
+    fz_try(ctx)
+    {
+        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+        if (!pdf_is_dict(ctx, root) || pdf_mark_obj(ctx, root))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "no page tree");
+        pdf_obj* kids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
+        stack[0] = {root,
+                    kids,
+                    0,
+                    pdf_array_len(ctx, kids),
+                    pdf_dict_get(ctx, root, PDF_NAME(MediaBox)),
+                    pdf_dict_get(ctx, root, PDF_NAME(Rotate))};
+        *depthOut = 1;
+        while (*depthOut > 0) {
+            TreeFrame& top = stack[*depthOut - 1];
+            if (top.next >= top.count) {
+                pdf_unmark_obj(ctx, top.node);
+                --*depthOut;
+                continue;
+            }
+            pdf_obj* kid = pdf_array_get(ctx, top.kids, top.next++);
+            if (!pdf_is_dict(ctx, kid))
+                fz_throw(ctx, FZ_ERROR_GENERIC, "page tree entry is no dictionary");
+            pdf_obj* mediaBox = pdf_dict_get(ctx, kid, PDF_NAME(MediaBox));
+            pdf_obj* rotate = pdf_dict_get(ctx, kid, PDF_NAME(Rotate));
+            if (!mediaBox)
+                mediaBox = top.mediaBox;
+            if (!rotate)
+                rotate = top.rotate;
+            pdf_obj* kidKids = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
+            const bool isLeaf =
+                pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Page)) ||
+                !pdf_is_array(ctx, kidKids);
+            if (isLeaf) {
+                if (*leavesOut >= count)
+                    fz_throw(ctx, FZ_ERROR_GENERIC, "more pages than counted");
+                SetRecord(ctx, mediaBox, rotate, &records[*leavesOut]);
+                leafNumbers[*leavesOut] = pdf_to_num(ctx, kid);
+                ++*leavesOut;
+                continue;
+            }
+            const int kidCount = pdf_array_len(ctx, kidKids);
+            // Marked only when it also goes on the stack, where the caller
+            // finds it to unmark.
+            if (*depthOut >= kMaxTreeDepth || pdf_mark_obj(ctx, kid))
+                fz_throw(ctx, FZ_ERROR_GENERIC, "page tree too deep or cyclic");
+            stack[*depthOut] = {kid, kidKids, 0, kidCount, mediaBox, rotate};
+            ++*depthOut;
+        }
+    }
+    fz_catch(ctx)
+    {
+        ok = false;
+    }
+    return ok;
+}
+
+// Walks the tree (see WalkPageTreeInto); true when it gave exactly count
+// pages.
+bool WalkPageTree(fz_context* ctx, pdf_document* doc, int count, PageRecord* records,
+                  int* leafNumbers)
+{
+    TreeFrame stack[kMaxTreeDepth];
+    int depth = 0;
+    int leaves = 0;
+    const bool ok = WalkPageTreeInto(ctx, doc, count, records, leafNumbers, stack, &depth, &leaves);
+    // Marks live in the objects themselves; an interrupted walk must not
+    // leave any behind for the renderer to trip over.
+    for (int i = 0; i < depth; ++i)
+        pdf_unmark_obj(ctx, stack[i].node);
+    return ok && leaves == count;
+}
+
+// True when the renderer's own lookup finds the same object for page index.
+bool LookupAgrees(fz_context* ctx, pdf_document* doc, int index, int leafNumber)
+{
+    bool same = false;
+    fz_var(same);
+    fz_try(ctx)
+    {
+        same = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, doc, index)) == leafNumber;
+    }
+    fz_catch(ctx) {}
+    return same;
+}
+
+void ReadPageRecords(fz_context* ctx, pdf_document* doc, std::vector<PageRecord>& pages,
+                     std::vector<int>& leafNumbers)
+{
+    const int count = static_cast<int>(pages.size());
+    if (count == 0)
+        return;
+    // The walk must give the pages the renderer will load; first and last
+    // are checked against its lookup, which reads the tree's counts.
+    if (WalkPageTree(ctx, doc, count, pages.data(), leafNumbers.data()) &&
+        LookupAgrees(ctx, doc, 0, leafNumbers.front()) &&
+        LookupAgrees(ctx, doc, count - 1, leafNumbers.back()))
+        return;
+    for (int i = 0; i < count; ++i)
+        LookUpPageRecord(ctx, doc, i, &pages[static_cast<std::size_t>(i)]);
 }
 
 int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, bool withPassword)
@@ -197,27 +308,23 @@ int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, b
     if (rc != PDF_OK)
         return rc;
 
-    // The page map makes every later page lookup direct; a tree it cannot
-    // map is still walked page by page.
-    const bool treeLoaded = LoadPageTree(ctx, doc);
     int count = 0;
     std::vector<PageRecord> pages;
-    if (CountPages(ctx, doc, &count)) {
+    std::vector<int> leafNumbers;
+    if (!CountPages(ctx, doc, &count)) {
+        rc = PDF_ERR_DAMAGED;
+    } else {
         try {
             pages.resize(static_cast<std::size_t>(count));
+            leafNumbers.resize(static_cast<std::size_t>(count));
         } catch (const std::bad_alloc&) {
             rc = PDF_ERR_NO_MEMORY;
         }
-    } else {
-        rc = PDF_ERR_DAMAGED;
     }
-    if (rc == PDF_OK) {
-        for (int i = 0; i < count; ++i)
-            ReadPageRecord(ctx, doc, i, &pages[static_cast<std::size_t>(i)]);
-    }
+    if (rc == PDF_OK)
+        ReadPageRecords(ctx, doc, pages, leafNumbers);
 
     viewer->doc = doc;
-    viewer->pageTreeLoaded = treeLoaded;
     if (rc != PDF_OK) {
         CloseDocumentLocked(ctx, viewer);
         return rc;

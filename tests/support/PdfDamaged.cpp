@@ -172,4 +172,46 @@ QString WriteInheritedBoxPdf(const QString& path)
                             }));
 }
 
+QString WriteNestedPageTreePdf(const QString& path)
+{
+    const std::string content = StreamObject("0 g 0 0 50 50 re f");
+    return WriteBytes(path,
+                      RawPdf({
+                          "<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [3 0 R 4 0 R 8 0 R] /Count 4 "
+                          "/MediaBox [0 0 300 400] /Rotate 90 >>",
+                          "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 "
+                          "/MediaBox [0 0 500 600] >>",
+                          "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R] /Count 1 >>",
+                          "<< /Type /Page /Parent 3 0 R /Contents 9 0 R >>",
+                          "<< /Type /Page /Parent 3 0 R /Rotate 0 /Contents 9 0 R >>",
+                          "<< /Type /Page /Parent 4 0 R /Contents 9 0 R >>",
+                          "<< /Type /Page /Parent 2 0 R /MediaBox [10 20 110 220] /Rotate 180 "
+                          "/Contents 9 0 R >>",
+                          content,
+                      }));
+}
+
+QString WriteDeepPageTreePdf(const QString& path, int depth)
+{
+    // Objects: 1 catalog, 2 .. depth + 1 the chain of nodes, then the page
+    // and its content.
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    const int page = depth + 2;
+    for (int i = 0; i < depth; ++i) {
+        const int self = i + 2;
+        const int kid = i + 1 < depth ? self + 1 : page;
+        std::string node = "<< /Type /Pages /Kids [" + std::to_string(kid) + " 0 R] /Count 1";
+        if (i == 0)
+            node += " /MediaBox [0 0 200 100]";
+        else
+            node += " /Parent " + std::to_string(self - 1) + " 0 R";
+        objects.push_back(node + " >>");
+    }
+    objects.push_back("<< /Type /Page /Parent " + std::to_string(depth + 1) + " 0 R /Contents " +
+                      std::to_string(page + 1) + " 0 R >>");
+    objects.push_back(StreamObject("0 g 0 0 50 50 re f"));
+    return WriteBytes(path, RawPdf(objects));
+}
+
 } // namespace testsupport

@@ -54,4 +54,16 @@ QString WriteCyclicPageTreePdf(const QString& path);
 // page tree's root and inherited by the page.
 QString WriteInheritedBoxPdf(const QString& path);
 
+// Four pages in a two-level tree that hands attributes down:
+//   root (media box 0 0 300 400, /Rotate 90)
+//     node (media box 0 0 500 600)   -> page 1 (nothing of its own)
+//                                    -> page 2 (/Rotate 0)
+//     node (nothing)                 -> page 3 (nothing of its own)
+//     page 4 (media box 10 20 110 220, /Rotate 180)
+QString WriteNestedPageTreePdf(const QString& path);
+
+// One page below a chain of `depth` intermediate /Pages nodes; the page's
+// media box is inherited from the root (0 0 200 100).
+QString WriteDeepPageTreePdf(const QString& path, int depth);
+
 } // namespace testsupport

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +202,47 @@ TEST(XpdfViewer, InheritedBoxAndRotationAreRead)
     ASSERT_EQ(r.rc, PDF_OK);
     EXPECT_EQ(r.header.biWidth, 400);
     EXPECT_EQ(r.header.biHeight, -300);
+}
+
+TEST(XpdfViewer, PageTreeAttributesAreInheritedThroughEveryLevel)
+{
+    TempDir dir;
+    const struct
+    {
+        const char* name;
+        QString path;
+        std::vector<std::array<double, 5>> pages; // x0, y0, x1, y1, rotation
+    } cases[] = {
+        {"nested tree",
+         WriteNestedPageTreePdf(dir.file("nested.pdf")),
+         {{0, 0, 500, 600, 90},
+          {0, 0, 500, 600, 0},
+          {0, 0, 300, 400, 90},
+          {10, 20, 110, 220, 180}}},
+        {"shallow chain", WriteDeepPageTreePdf(dir.file("chain-3.pdf"), 3), {{0, 0, 200, 100, 0}}},
+        // Deeper than one walk goes: read page by page instead.
+        {"deep chain", WriteDeepPageTreePdf(dir.file("chain-80.pdf"), 80), {{0, 0, 200, 100, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Viewer viewer;
+        ASSERT_EQ(viewer.load(c.path), PDF_OK);
+        ASSERT_EQ(pdfGetNumPages(viewer.get()), static_cast<int>(c.pages.size()));
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            const int page = static_cast<int>(i) + 1;
+            const auto& e = c.pages[i];
+            SCOPED_TRACE("page " + std::to_string(page));
+            EXPECT_EQ(pdfGetPageBoxXMin(viewer.get(), page, "media"), e[0]);
+            EXPECT_EQ(pdfGetPageBoxYMin(viewer.get(), page, "media"), e[1]);
+            EXPECT_EQ(pdfGetPageBoxXMax(viewer.get(), page, "media"), e[2]);
+            EXPECT_EQ(pdfGetPageBoxYMax(viewer.get(), page, "media"), e[3]);
+            EXPECT_EQ(pdfGetPageRotation(viewer.get(), page), static_cast<int>(e[4]));
+            const Rendered r = Render(viewer.get(), page, 72);
+            ASSERT_EQ(r.rc, PDF_OK);
+            const bool quarter = e[4] == 90 || e[4] == 270;
+            EXPECT_EQ(r.header.biWidth, static_cast<int>(quarter ? e[3] - e[1] : e[2] - e[0]));
+        }
+    }
 }
 
 TEST(XpdfViewer, PasswordPaths)
