@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+// Converts dialog-template units into pixels for one dialog font: a
+// horizontal unit is a quarter of the font's average character width, a
+// vertical unit an eighth of its character height.
+class DialogUnits
+{
+public:
+    explicit DialogUnits(const QFont& font);
+
+    int baseX() const { return m_baseX; }
+    int baseY() const { return m_baseY; }
+
+    int ToPixelsX(int units) const;
+    int ToPixelsY(int units) const;
+    // x, y, width, height in dialog units.
+    QRect ToPixels(int x, int y, int width, int height) const;
+    QSize ToPixels(int width, int height) const;
+
+private:
+    int m_baseX;
+    int m_baseY;
+};
