@@ -60,10 +60,29 @@ public:
     // in the list, or `doc` itself), then EVENT_DOC_ORDER_CHANGED. A `doc`
     // not in the list changes nothing.
     void MoveDocument(CDoc* doc, CDoc* after);
+
+    // ID_FILE_SAVE: checks the documents, asks for the output file (with the
+    // output options), merges the chosen pages of the included documents in
+    // list order, then offers to open the file or its folder. A failure
+    // deletes the output and shows message 228.
+    void OnSaveMerged();
 };
 
 // The application object.
 extern CFolvaneApp theApp;
+
+struct MergeJob;
+
+// Save Merged's helpers over theApp.g_docs.
+// True when the documents with chosen pages name at least two different
+// paths, compared exactly (letter case significant).
+bool HasPagesFromTwoDocuments();
+// Appends the chosen pages of an included document to `job`, range by range;
+// an excluded document adds nothing and succeeds. A file that is no longer an
+// existing regular file, or has no pages, shows message 211 and gives false.
+// Raises std::filesystem::filesystem_error when the file's status cannot be
+// read.
+bool AddDocumentPagesToJob(CDoc* doc, MergeJob& job);
 
 // Shows `text` in a modal message box owned by the main window, with `icon`,
 // an OK button and the application title as caption.

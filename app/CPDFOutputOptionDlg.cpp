@@ -216,10 +216,10 @@ void CPDFOutputOptionDlg::OnClickedOk()
     // The permissions travel with the password: without one nothing is
     // restricted.
     const bool protect = !m_ownerPassword.isEmpty();
-    m_protectPrinting = protect && m_printing;
-    m_protectAnnotation = protect && m_annotation;
-    m_protectFillingForms = protect && m_fillingForms;
-    m_protectCopying = protect && m_copying;
+    m_restrictPrinting = protect && m_printing;
+    m_restrictAnnotation = protect && m_annotation;
+    m_restrictFillingForms = protect && m_fillingForms;
+    m_restrictCopying = protect && m_copying;
 
     // As the framework's OK handling: the controls are read once more (which
     // brings back the password field's text), then the dialog ends.

@@ -19,7 +19,7 @@ class QRadioButton;
 // The results change only when the user confirms with OK:
 //   m_ownerPassword  the password when protection was chosen, else empty
 //   m_userPassword   the same password when "Viewing" was ticked, else empty
-//   m_protectPrinting ... m_protectCopying
+//   m_restrictPrinting ... m_restrictCopying
 //                    true when that action is to require the password (only
 //                    ever set together with a non-empty m_ownerPassword)
 class CPDFOutputOptionDlg : public QDialog
@@ -56,10 +56,10 @@ public:
     // Results.
     QString m_ownerPassword;
     QString m_userPassword;
-    bool m_protectPrinting = false;
-    bool m_protectAnnotation = false;
-    bool m_protectFillingForms = false;
-    bool m_protectCopying = false;
+    bool m_restrictPrinting = false;
+    bool m_restrictAnnotation = false;
+    bool m_restrictFillingForms = false;
+    bool m_restrictCopying = false;
 
     // Exchanged with the controls.
     QString m_password;

@@ -195,10 +195,10 @@ TEST_P(ConfirmTest, ValidatesAndSetsTheResults)
     EXPECT_EQ(result, c.error ? Dlg::IDCANCEL : Dlg::IDOK);
     EXPECT_EQ(dlg.m_ownerPassword, c.owner);
     EXPECT_EQ(dlg.m_userPassword, c.user);
-    EXPECT_EQ(dlg.m_protectPrinting, c.printing);
-    EXPECT_EQ(dlg.m_protectAnnotation, c.annotation);
-    EXPECT_EQ(dlg.m_protectFillingForms, c.fillingForms);
-    EXPECT_EQ(dlg.m_protectCopying, c.copying);
+    EXPECT_EQ(dlg.m_restrictPrinting, c.printing);
+    EXPECT_EQ(dlg.m_restrictAnnotation, c.annotation);
+    EXPECT_EQ(dlg.m_restrictFillingForms, c.fillingForms);
+    EXPECT_EQ(dlg.m_restrictCopying, c.copying);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,8 +317,8 @@ TEST(CPDFOutputOptionDlg, ReopeningShowsTheLastConfirmation)
     });
     EXPECT_EQ(dlg.m_ownerPassword, "pw");
     EXPECT_EQ(dlg.m_userPassword, "pw");
-    EXPECT_TRUE(dlg.m_protectCopying);
-    EXPECT_FALSE(dlg.m_protectPrinting);
+    EXPECT_TRUE(dlg.m_restrictCopying);
+    EXPECT_FALSE(dlg.m_restrictPrinting);
     RunDialog(dlg, [](Dlg* d) {
         EXPECT_EQ(PasswordEdit(d)->text(), "pw");
         EXPECT_FALSE(Checked(d, Dlg::IDC_PRINTING));
@@ -362,7 +362,7 @@ TEST(CPDFOutputOptionDlg, RefusedConfirmationLeavesEarlierResults)
         kEmptyPasswordText);
     EXPECT_EQ(dlg.m_ownerPassword, "pw");
     EXPECT_EQ(dlg.m_userPassword, "");
-    EXPECT_TRUE(dlg.m_protectPrinting);
+    EXPECT_TRUE(dlg.m_restrictPrinting);
 }
 
 TEST(CPDFOutputOptionDlg, EnterConfirmsAndEscapeCancels)
