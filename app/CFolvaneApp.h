@@ -34,6 +34,9 @@ public:
     // Tracked, so a window that goes away leaves no dangling pointer.
     QPointer<QWidget> m_pMainWnd;
     QWidget* GetMainWnd() const { return m_pMainWnd.data(); }
+    // Makes `window` the main window, also for the page engine, whose host
+    // windows and password prompts it parents.
+    void SetMainWnd(QWidget* window);
 
     // The document list, in the order of the merged output. It owns its
     // documents: a document leaves it only to be deleted.
