@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Writes the input PDF files of bench/merge into a folder.
+
+The files look like everyday documents: text pages with embedded (random)
+font programs shared across pages, photos and a logo image, links between
+pages, some with one resource dictionary shared by every page, some packed
+into object streams by qpdf. Everything is generated from a fixed seed, so
+every run writes the same files. No downloads.
+
+Usage: make-merge-bench-inputs.py <folder> [--qpdf /usr/bin/qpdf]
+Writes <folder>/<name>.pdf for each document and <folder>/inputs.txt with
+one "<name>.pdf <pages>" line per document.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import zlib
+
+WORDS = ("the of and to in is that for it as was with be by on not he this are or his "
+         "from at which but have an they you were her she there one all we their can has "
+         "been if more when will would who so no merge page document file output folder "
+         "chapter section figure table report summary result value measure").split()
+
+
+class Pdf:
+    def __init__(self):
+        self.objects = []  # bytes of each object, index = number - 1
+
+    def reserve(self):
+        self.objects.append(None)
+        return len(self.objects)
+
+    def set(self, num, body):
+        self.objects[num - 1] = body if isinstance(body, bytes) else body.encode("latin-1")
+
+    def add(self, body):
+        num = self.reserve()
+        self.set(num, body)
+        return num
+
+    def stream(self, dictionary, data, compress=True):
+        if compress:
+            data = zlib.compress(data, 6)
+            dictionary += " /Filter /FlateDecode"
+        return self.add(b"<< " + dictionary.encode("latin-1") +
+                        b" /Length %d >>\nstream\n" % len(data) + data + b"\nendstream")
+
+    def write(self, path, root):
+        out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+        offsets = []
+        for i, body in enumerate(self.objects):
+            offsets.append(len(out))
+            out += b"%d 0 obj\n" % (i + 1) + body + b"\nendobj\n"
+        xref = len(out)
+        out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(self.objects) + 1)
+        for off in offsets:
+            out += b"%010d 00000 n \n" % off
+        out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+            len(self.objects) + 1, root, xref)
+        with open(path, "wb") as f:
+            f.write(out)
+
+
+def text_content(rng, fonts, lines, mark):
+    ops = ["BT", "/%s 10 Tf" % fonts[0], "12 TL", "50 780 Td"]
+    ops.append("(%s) Tj T*" % mark)
+    for _ in range(lines):
+        font = rng.choice(fonts)
+        words = " ".join(rng.choice(WORDS) for _ in range(rng.randint(8, 14)))
+        ops.append("/%s 10 Tf (%s) Tj T*" % (font, words))
+    ops.append("ET")
+    return "\n".join(ops).encode("latin-1")
+
+
+def image(pdf, rng, width, height, noise):
+    # Smooth gradients with some noise: compresses like a photo, not like zeros.
+    rows = []
+    base = rng.randint(0, 255)
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            v = (base + x + y + rng.randint(0, noise)) & 0xFF
+            row += bytes((v, (v * 3) & 0xFF, (255 - v)))
+        rows.append(bytes(row))
+    return pdf.stream("/Type /XObject /Subtype /Image /Width %d /Height %d "
+                      "/ColorSpace /DeviceRGB /BitsPerComponent 8" % (width, height),
+                      b"".join(rows))
+
+
+def make_document(path, name, pages, seed, shared_resources, photo_every, photo_size,
+                  lines):
+    rng = random.Random(seed)
+    pdf = Pdf()
+    catalog = pdf.reserve()
+    tree = pdf.reserve()
+
+    fonts = {}
+    for i, base in enumerate(("Alpha", "Beta", "Gamma", "Delta")):
+        program = pdf.stream("/Length1 %d" % 40000, rng.randbytes(40000), compress=False)
+        descriptor = pdf.add("<< /Type /FontDescriptor /FontName /%s%s /Flags 32 "
+                             "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 "
+                             "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>"
+                             % (name.capitalize(), base, program))
+        widths = " ".join(str(rng.randint(250, 700)) for _ in range(95))
+        fonts["F%d" % (i + 1)] = pdf.add(
+            "<< /Type /Font /Subtype /TrueType /BaseFont /%s%s /FirstChar 32 /LastChar 126 "
+            "/Widths [%s] /FontDescriptor %d 0 R /Encoding /WinAnsiEncoding >>"
+            % (name.capitalize(), base, widths, descriptor))
+    logo = image(pdf, rng, 64, 64, 8)
+
+    def resources(photo):
+        font_dict = " ".join("/%s %d 0 R" % (k, v) for k, v in fonts.items())
+        xobjects = "/Logo %d 0 R" % logo
+        if photo:
+            xobjects += " /Photo %d 0 R" % photo
+        return "<< /Font << %s >> /XObject << %s >> /ProcSet [/PDF /Text /ImageC] >>" % (
+            font_dict, xobjects)
+
+    shared = pdf.add(resources(None)) if shared_resources else None
+    page_nums = [pdf.reserve() for _ in range(pages)]
+    for i, num in enumerate(page_nums):
+        photo = None
+        if photo_every and i % photo_every == 0:
+            photo = image(pdf, rng, photo_size, photo_size, 40)
+        body = text_content(rng, list(fonts), lines, "%s page %d" % (name, i + 1))
+        body += b"\nq 40 0 0 40 520 790 cm /Logo Do Q"
+        if photo and not shared_resources:
+            body += b"\nq 300 0 0 200 150 300 cm /Photo Do Q"
+        contents = pdf.stream("", body)
+        res = ("%d 0 R" % shared) if shared else resources(photo)
+        annots = ""
+        if i % 10 == 0 and pages > 1:
+            target = page_nums[(i * 7 + 3) % pages]
+            link = pdf.add("<< /Type /Annot /Subtype /Link /Rect [50 50 200 70] /Border [0 0 0] "
+                           "/Dest [%d 0 R /XYZ 0 792 0] >>" % target)
+            annots = " /Annots [%d 0 R]" % link
+        pdf.set(num, "<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources %s "
+                     "/Contents %d 0 R%s >>" % (tree, res, contents, annots))
+    kids = " ".join("%d 0 R" % n for n in page_nums)
+    pdf.set(tree, "<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, pages))
+    pdf.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % tree)
+    pdf.write(path, catalog)
+
+
+DOCUMENTS = [
+    # name, pages, shared resources, photo every n pages, photo size, text lines,
+    # packed into object streams
+    ("report", 40, False, 4, 160, 45, True),
+    ("manual", 250, True, 0, 0, 55, True),
+    ("scans", 60, False, 1, 320, 5, False),
+    ("book", 800, False, 25, 120, 60, True),
+    ("slides", 30, False, 1, 200, 12, False),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--qpdf", default=shutil.which("qpdf") or "qpdf")
+    args = parser.parse_args()
+    os.makedirs(args.folder, exist_ok=True)
+    index = []
+    for seed, (name, pages, shared, photo_every, photo_size, lines, packed) in enumerate(
+            DOCUMENTS):
+        path = os.path.join(args.folder, name + ".pdf")
+        make_document(path, name, pages, seed + 1, shared, photo_every, photo_size, lines)
+        if packed:
+            tmp = path + ".tmp"
+            subprocess.run([args.qpdf, "--object-streams=generate", path, tmp], check=True)
+            os.replace(tmp, path)
+        index.append("%s.pdf %d" % (name, pages))
+        print("wrote %s (%d pages, %.1f MB)" % (path, pages, os.path.getsize(path) / 1e6))
+    with open(os.path.join(args.folder, "inputs.txt"), "w") as f:
+        f.write("\n".join(index) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
