@@ -21,6 +21,37 @@ enum
     IDS_ENTER_COPY_PASSWORD = 212,
 };
 
+enum class CopyState
+{
+    Free,
+    Restricted,
+    PasswordRefused, // the SDK could not open the file with the password
+    Unknown,         // the SDK is absent or failed otherwise
+};
+
+CopyState QueryCopyState(const QString& path, const QString& password)
+{
+    using namespace pdfsdk;
+    if (Failed(EnterSdkApartment()))
+        return CopyState::Unknown;
+    CopyState state = CopyState::Unknown;
+    try {
+        std::shared_ptr<IPdfDocumentInfo> info;
+        if (Succeeded(CreateSdkObject(CLSID_PdfDocumentInfo, info)) && info) {
+            const HRESULT loaded = info->LoadFromFile(path, password);
+            bool restricted = false;
+            if (loaded == E_INVALID_PASSWORD)
+                state = CopyState::PasswordRefused;
+            else if (Succeeded(loaded) && Succeeded(info->IsCopyRestricted(restricted)))
+                state = restricted ? CopyState::Restricted : CopyState::Free;
+        }
+    } catch (const std::exception&) {
+        state = CopyState::Unknown;
+    }
+    LeaveSdkApartment();
+    return state;
+}
+
 } // namespace
 
 bool FolvaneInstance::OpenForMerge(const QString& path)
@@ -52,32 +83,19 @@ bool FolvaneInstance::OpenForMerge(const QString& path)
     if (!AskPassword(theApp.GetMainWnd(), IDS_ENTER_COPY_PASSWORD, name))
         return false;
 
-    // 4. Loaded again with it; a password that opens the file without
-    //    lifting the restriction grants nothing.
+    // 4. Loaded again with it. The viewer may open a file that has no open
+    //    password whatever password it is given, so the SDK, which merges
+    //    with this password, must accept it and find copying permitted: a
+    //    wrong password, or the open password again, grants nothing. An SDK
+    //    that cannot tell refuses nothing, as for the first probe.
     const QString copyPassword = m_password;
     if (!LoadDocument(path, &copyPassword, IDS_ENTER_PASSWORD, theApp.GetMainWnd(), false))
         return false;
-    return !ProbeCopyProtection(path, copyPassword);
+    const CopyState state = QueryCopyState(path, copyPassword);
+    return state == CopyState::Free || state == CopyState::Unknown;
 }
 
 bool ProbeCopyProtection(const QString& path, const QString& password)
 {
-    using namespace pdfsdk;
-    if (Failed(EnterSdkApartment()))
-        return false;
-    bool restricted = false;
-    try {
-        std::shared_ptr<IPdfDocumentInfo> info;
-        if (Succeeded(CreateSdkObject(CLSID_PdfDocumentInfo, info)) && info &&
-            Succeeded(info->LoadFromFile(path, password))) {
-            bool answer = false;
-            if (Succeeded(info->IsCopyRestricted(answer)))
-                restricted = answer;
-        }
-    } catch (const std::exception&) {
-        // The SDK failing never refuses a file.
-        restricted = false;
-    }
-    LeaveSdkApartment();
-    return restricted;
+    return QueryCopyState(path, password) == CopyState::Restricted;
 }
