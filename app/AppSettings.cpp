@@ -1,34 +1,21 @@
 #include "app/AppSettings.h"
 
-#include <QSettings>
-#include <QVariant>
+#include "platform/os/OsSettings.h"
 
-namespace {
-
-// The per-user profile: organisation "Quorbilex", application "Folvane",
-// section "Options".
-QSettings& Profile()
-{
-    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quorbilex",
-                              "Folvane");
-    return settings;
-}
-
-} // namespace
+// The per-user profile, section "Options". Each call opens the store anew,
+// so a value another part of the program wrote is seen at once.
 
 QString ReadAppSetting(const QString& name, const QString& fallback)
 {
-    QSettings& settings = Profile();
-    settings.sync();
-    const QVariant value = settings.value("Options/" + name);
-    if (!value.isValid() || value.typeId() != QMetaType::QString)
-        return fallback;
-    return value.toString();
+    OsSettings settings(OsSettings::Scope::User);
+    QString value = fallback;
+    settings.ReadString("Options/" + name, value);
+    return value;
 }
 
 void WriteAppSetting(const QString& name, const QString& value)
 {
-    QSettings& settings = Profile();
-    settings.setValue("Options/" + name, value);
-    settings.sync();
+    OsSettings settings(OsSettings::Scope::User);
+    settings.WriteString("Options/" + name, value);
+    settings.Sync();
 }

@@ -385,9 +385,10 @@ TEST_F(AddDocumentTest, AddFileCancelledAddsNothing)
 
 TEST_F(AddDocumentTest, AddFolderStartsAtLastFolderAndStoresTheChoice)
 {
-    const QString start = dir.mkdir("start");
-    const QString chosen = dir.mkdir("chosen");
-    Plain("chosen/x.pdf", 1);
+    // Commas would make a plain settings value read back as a list.
+    const QString start = dir.mkdir("start, here");
+    const QString chosen = dir.mkdir("chosen, there");
+    Plain("chosen, there/x.pdf", 1);
     WriteAppSetting("LastFolder", start);
 
     DialogDriver driver;
