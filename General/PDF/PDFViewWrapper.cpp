@@ -1,0 +1,189 @@
+#include "General/PDF/PDFViewWrapper.h"
+
+#include "General/PDF/PasswordPrompt.h"
+#include "General/Util/PathUtil.h"
+#include "General/Util/TextConversions.h"
+#include "platform/viewer/XpdfViewer.h"
+#include "res/StringTable.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const char16_t* Utf16(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// The string-table text with its %s replaced by `arg`.
+QString FormatPrompt(int promptId, const QString& arg)
+{
+    QString text = LoadResString(promptId);
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, arg);
+    return text;
+}
+
+// A bitmap of its own from a device-independent bitmap: 32 or 24 bits per
+// pixel, no compression, rows top-down (negative height) or bottom-up. Null
+// for any other form.
+QImage ImageFromDib(const XpdfBitmapHeader& header, const void* pixels)
+{
+    if (!pixels || header.biCompression != 0 || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biHeight == std::numeric_limits<std::int32_t>::min())
+        return QImage();
+    QImage::Format format;
+    qint64 bytesPerPixel;
+    if (header.biBitCount == 32) {
+        format = QImage::Format_RGB32;
+        bytesPerPixel = 4;
+    } else if (header.biBitCount == 24) {
+        format = QImage::Format_BGR888;
+        bytesPerPixel = 3;
+    } else {
+        return QImage();
+    }
+    const int width = header.biWidth;
+    const int height = std::abs(header.biHeight);
+    // Rows of a device-independent bitmap are padded to four bytes.
+    const qint64 stride = (width * bytesPerPixel + 3) / 4 * 4;
+    if (stride > std::numeric_limits<int>::max())
+        return QImage();
+    const QImage view(static_cast<const uchar*>(pixels), width, height,
+                      static_cast<qsizetype>(stride), format);
+    if (view.isNull())
+        return QImage();
+    // Either form copies the pixels, so the bitmap keeps no pointer into the
+    // library's memory.
+    return header.biHeight < 0 ? view.copy() : view.mirrored(false, true);
+}
+
+} // namespace
+
+PDFViewWrapper::PDFViewWrapper() = default;
+
+PDFViewWrapper::~PDFViewWrapper() = default;
+
+bool PDFViewWrapper::CreateViewer(const QRect& rect, CEngineWnd* host, bool visible)
+{
+    // 1. The viewer's window, child 1 of the host.
+    if (!m_viewerWnd.Create(host, rect, 1, visible))
+        return false;
+    // 2. The viewer on it.
+    return pdfCreateViewer(&m_viewer, m_viewerWnd.GetSafeHwnd()) == PDF_OK;
+}
+
+void PDFViewWrapper::DestroyViewer()
+{
+    pdfDestroyViewer(m_viewer);
+    m_viewer = nullptr;
+}
+
+bool PDFViewWrapper::LoadDocument(const QString& path, const QString* password, int promptId,
+                                  QObject* parent, bool noPrompt)
+{
+    if (password) {
+        // 1. The given password alone.
+        m_password = *password;
+        if (pdfLoadFileWithPasswordW(m_viewer, Utf16(path), WideToAcp(m_password).c_str()) !=
+            PDF_OK)
+            return false;
+    } else {
+        // 2. As it is; one prompt when it needs a password.
+        pdfShowPasswordDialog(m_viewer, 0);
+        const int result = pdfLoadFileW(m_viewer, Utf16(path));
+        if (result == PDF_LOAD_NEED_PASSWORD && !noPrompt) {
+            QString folder;
+            QString fileName;
+            if (!SplitPath(path, folder, fileName))
+                fileName.clear();
+            if (!AskPassword(parent, promptId, fileName))
+                return false;
+            if (pdfLoadFileWithPasswordW(m_viewer, Utf16(path), WideToAcp(m_password).c_str()) !=
+                PDF_OK)
+                return false;
+        } else if (result != PDF_OK) {
+            return false;
+        }
+    }
+    // 3. Loaded.
+    pdfEnableHyperlinks(m_viewer, 0);
+    pdfSetContinuousMode(m_viewer, 0);
+    return true;
+}
+
+bool PDFViewWrapper::AskPassword(QObject* parent, int promptId, const QString& fileName)
+{
+    const QString caption = promptId != 0 ? FormatPrompt(promptId, fileName) : QString();
+    QString value;
+    if (!RunPasswordPrompt(parent ? parent : &m_viewerWnd, caption, value))
+        return false;
+    m_password = value;
+    return true;
+}
+
+bool PDFViewWrapper::RenderPage(int page, std::unique_ptr<QImage>& result, double resolution,
+                                int rotation, bool altMode)
+{
+    // 1. Empty result, a header of 40 bytes with only its size set.
+    result.reset();
+    XpdfBitmapHeader header{};
+    header.biSize = sizeof(XpdfBitmapHeader);
+    void* pixels = nullptr;
+
+    // 2. Render.
+    if (pdfConvertPageToBitmap2(m_viewer, page, resolution, altMode ? 2 : 3, &header, &pixels) !=
+        PDF_OK) {
+        if (pixels)
+            pdfFreeMemory(pixels);
+        return false;
+    }
+
+    // 3. The viewer's own rotation.
+    const int viewerRotation = pdfGetRotate(m_viewer);
+
+    // 4. A bitmap of our own from the library's pixels.
+    QImage bitmap = ImageFromDib(header, pixels);
+
+    // 5. Turn it. The remainder keeps the dividend's sign, so a turn below
+    //    zero is no multiple of 90 here and fails.
+    if (!bitmap.isNull()) {
+        const int turn = (rotation - viewerRotation + 360) % 360;
+        switch (turn) {
+        case 0:
+            break;
+        case 90:
+        case 180:
+        case 270:
+            bitmap = bitmap.transformed(QTransform().rotate(turn));
+            break;
+        default:
+            bitmap = QImage();
+            break;
+        }
+    }
+
+    // 6. The bitmap refers to its own copy; the library's pixels go back.
+    if (pixels)
+        pdfFreeMemory(pixels);
+
+    // 7. The result.
+    if (bitmap.isNull())
+        return false;
+    result = std::make_unique<QImage>(std::move(bitmap));
+    return true;
+}
+
+double PDFViewWrapper::GetMediaBoxRatio(int page)
+{
+    const double xMin = pdfGetPageBoxXMin(m_viewer, page, "media");
+    const double xMax = pdfGetPageBoxXMax(m_viewer, page, "media");
+    const double yMin = pdfGetPageBoxYMin(m_viewer, page, "media");
+    const double yMax = pdfGetPageBoxYMax(m_viewer, page, "media");
+    if (yMin == yMax)
+        return 1.0;
+    return std::fabs((xMax - xMin) / (yMax - yMin));
+}
