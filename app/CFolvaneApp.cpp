@@ -7,6 +7,7 @@
 
 #include "General/PDF/PDFInstanceManager.h"
 
+#include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
 #include <QDir>
@@ -16,14 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-enum
-{
-    IDS_FILE_FILTER = 204,
-    IDS_CANNOT_OPEN_FILE = 206,
-    IDS_SELECT_FOLDER = 220,
-    IDS_APP_TITLE = 57344,
-};
 
 // String 204 holds the filters as "name|pattern|...||"; Qt wants one entry
 // "name (patterns)" per filter. "*.*" means every file, which is "*" here.

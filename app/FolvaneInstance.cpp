@@ -5,6 +5,8 @@
 
 #include "General/Util/PathUtil.h"
 
+#include "res/ResourceIds.h"
+
 #include "platform/pdfsdk/IPdfDocumentInfo.h"
 #include "platform/pdfsdk/SdkClassIds.h"
 #include "platform/pdfsdk/SdkFactory.h"
@@ -14,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-enum
-{
-    IDS_ENTER_PASSWORD = 205,
-    IDS_ENTER_COPY_PASSWORD = 212,
-};
 
 enum class CopyState
 {
