@@ -1,6 +1,7 @@
 #include "app/CPDFOutputOptionDlg.h"
 
 #include "app/DialogUnits.h"
+#include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
 #include <QButtonGroup>
@@ -12,12 +13,6 @@
 #include <QRadioButton>
 
 namespace {
-enum
-{
-    IDS_EMPTY_PASSWORD = 580,
-    IDS_NO_PERMISSIONS = 581,
-};
-
 // One control of the dialog's template, in dialog units.
 struct TemplateItem
 {
