@@ -34,7 +34,9 @@ std::string TypeName(const std::type_info& type)
 // logger treats the source as unknown.
 void LogError(int sourceLine, const std::string& text)
 {
-    spdlog::default_logger_raw()->log(
+    // The shared pointer, not the raw one: the default logger may be
+    // replaced while this thread logs.
+    spdlog::default_logger()->log(
         spdlog::source_loc{"General/Util/WorkThread", sourceLine, "OnException"},
         spdlog::level::err, spdlog::string_view_t(text));
 }
