@@ -4,6 +4,7 @@
 #include "tests/app/AppTestWindow.h"
 #include "tests/app/DocTestHelpers.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -397,6 +398,23 @@ TEST_F(SaveMergedTest, MissingSourceStopsTheJobAndDeletesTheOutput)
     EXPECT_FALSE(QFile::exists(dir.file("out.pdf")));
 }
 
+TEST_F(SaveMergedTest, IncludedFileWithoutPagesCannotBeRead)
+{
+    Add("a.pdf", 'A', 1);
+    const QString empty = testsupport::WriteEmptyPageTreePdf(dir.file("empty.pdf"));
+    CDoc* doc = Add(empty);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetPageCount(), 0);
+    Add("b.pdf", 'B', 1);
+
+    DialogDriver driver;
+    ExpectFileDialog(driver, dir.path(), "out.pdf");
+    ExpectErrorBox(driver, ErrorReading(empty));
+    ExpectErrorBox(driver, kMergeFailed);
+    Save(driver);
+    EXPECT_FALSE(QFile::exists(dir.file("out.pdf")));
+}
+
 TEST_F(SaveMergedTest, FailedMergeDeletesTheOutput)
 {
     Add("a.pdf", 'A', 2);
@@ -504,6 +522,51 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveMergedTest, NextSaveStartsFromFreshOptions)
+{
+    Add("a.pdf", 'A', 1);
+    Add("b.pdf", 'B', 1);
+    {
+        DialogDriver driver;
+        driver.expect<COutputFileDialog>([this](COutputFileDialog* d) {
+            TypeName(d, dir.path(), "first.pdf");
+            Later<COutputFileDialog>(d,
+                                     [](COutputFileDialog* f) { f->GetOptionsButton()->click(); });
+        });
+        driver.expect<Options>([](Options* o) {
+            Later<Options>(o, [](Options* dlg) {
+                static_cast<QRadioButton*>(dlg->GetDlgItem(Options::IDC_PROTECT))->click();
+                static_cast<QLineEdit*>(dlg->GetDlgItem(Options::IDC_PASSWORD))->setText("pw");
+                static_cast<QCheckBox*>(dlg->GetDlgItem(Options::IDC_VIEWING))->click();
+                static_cast<QPushButton*>(dlg->GetDlgItem(Options::IDOK))->click();
+            });
+        });
+        driver.expect<COutputFileDialog>(
+            [](COutputFileDialog* d) { Later<COutputFileDialog>(d, Confirm); });
+        ExpectCompletion(driver);
+        Save(driver);
+    }
+    EXPECT_FALSE(ReadPdf(dir.file("first.pdf")).opened);
+
+    DialogDriver driver;
+    driver.expect<COutputFileDialog>([this](COutputFileDialog* d) {
+        TypeName(d, dir.path(), "second.pdf");
+        Later<COutputFileDialog>(d, [](COutputFileDialog* f) { f->GetOptionsButton()->click(); });
+    });
+    driver.expect<Options>([](Options* o) {
+        EXPECT_TRUE(
+            static_cast<QRadioButton*>(o->GetDlgItem(Options::IDC_UNPROTECTED))->isChecked());
+        EXPECT_TRUE(
+            static_cast<QLineEdit*>(o->GetDlgItem(Options::IDC_PASSWORD))->text().isEmpty());
+        o->reject();
+    });
+    driver.expect<COutputFileDialog>(
+        [](COutputFileDialog* d) { Later<COutputFileDialog>(d, Confirm); });
+    ExpectCompletion(driver);
+    Save(driver);
+    EXPECT_FALSE(ReadPdf(dir.file("second.pdf")).encrypted);
+}
 
 // --- The completion dialog --------------------------------------------------
 
