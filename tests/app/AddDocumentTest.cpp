@@ -14,8 +14,10 @@
 #include "app/FolvaneInstance.h"
 #include "app/MergeJob.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,9 @@ TEST_F(AddDocumentTest, PlainFileIsListedWithAllPagesChosenAndAnnounced)
     EXPECT_TRUE(doc->m_pInstance->GetPassword().isEmpty());
     // Page 1 of fixture A is 201 x 400 points.
     EXPECT_NEAR(doc->GetPageRatio(1), 201.0 / 400.0, 1e-9);
+    const QImage* bitmap = doc->GetPageBitmap(1, true);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap, doc->GetPageBitmap(1, false)) << "the cached bitmap is lent out";
 
     ASSERT_EQ(app.window.records.size(), 1u);
     EXPECT_EQ(app.window.records[0].event, EVENT_DOC_ADDED);
@@ -452,9 +457,18 @@ TEST_F(AddDocumentTest, FolderBrowserStaysOpenWhenConfirmedOnAFile)
     Plain("g/p.pdf", 1);
     DialogDriver driver;
     driver.expect<QFileDialog>([&](QFileDialog* dlg) {
+        auto* browser = dynamic_cast<CFolderBrowserDialog*>(dlg);
+        ASSERT_NE(browser, nullptr);
         dlg->setDirectory(folder);
-        dlg->selectFile("p.pdf");
-        static_cast<QDialog*>(dlg)->accept(); // refused: a file is no folder
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(browser->IsOkEnabled()) << "the folder shown is a folder";
+        // Typed, as a user would.
+        auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->setText("p.pdf");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(browser->IsOkEnabled()) << "a file is no folder";
+        static_cast<QDialog*>(dlg)->accept(); // refused all the same
         EXPECT_TRUE(dlg->isVisible());
         dlg->reject();
     });

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 using testsupport::PdfFixture;
 using testsupport::TempDir;
@@ -173,6 +174,15 @@ struct MoveCase
     std::vector<QString> order;
 };
 
+std::string MoveCaseName(const ::testing::TestParamInfo<MoveCase>& info)
+{
+    const MoveCase& c = info.param;
+    const std::string after = c.after == 0   ? "Front"
+                              : c.after == 4 ? "AfterStranger"
+                                             : "After" + std::to_string(c.after);
+    return "Move" + std::to_string(c.doc) + after;
+}
+
 class MoveDocumentTest : public DocumentListTest, public ::testing::WithParamInterface<MoveCase>
 {};
 
@@ -194,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveDocumentTest,
                                            MoveCase{2, 0, {"D2", "D1", "D3"}},
                                            MoveCase{2, 2, {"D2", "D1", "D3"}}, // after itself
                                            MoveCase{3, 4, {"D3", "D1", "D2"}}, // after a stranger
-                                           MoveCase{1, 0, {"D1", "D2", "D3"}}));
+                                           MoveCase{1, 0, {"D1", "D2", "D3"}}),
+                         MoveCaseName);
 
 TEST_F(DocumentListTest, MovingADocumentNotInTheListChangesNothing)
 {
