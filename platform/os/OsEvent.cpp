@@ -1,5 +1,7 @@
 #include "platform/os/OsEvent.h"
 
+#include "platform/os/OsTime.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -17,19 +19,6 @@ public:
 private:
     pthread_mutex_t& m_m;
 };
-
-timespec DeadlineAfter(uint32_t ms)
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    t.tv_sec += ms / 1000u;
-    t.tv_nsec += static_cast<long>(ms % 1000u) * 1000000L;
-    if (t.tv_nsec >= 1000000000L) {
-        t.tv_sec += 1;
-        t.tv_nsec -= 1000000000L;
-    }
-    return t;
-}
 
 } // namespace
 
@@ -80,7 +69,7 @@ bool OsEvent::Wait(uint32_t timeoutMs)
 {
     if (!m_valid)
         return false;
-    const timespec deadline = DeadlineAfter(timeoutMs == kInfinite ? 0 : timeoutMs);
+    const timespec deadline = OsDeadlineAfter(timeoutMs == kInfinite ? 0 : timeoutMs);
     MutexGuard guard(m_mutex);
     while (!m_signalled) {
         if (timeoutMs == kInfinite) {

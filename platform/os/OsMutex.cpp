@@ -1,5 +1,7 @@
 #include "platform/os/OsMutex.h"
 
+#include "platform/os/OsTime.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -32,14 +34,7 @@ bool OsMutex::Lock(uint32_t timeoutMs)
     } else {
         // Measured on the monotonic clock, so a change of the wall clock
         // neither shortens nor stretches the wait.
-        timespec deadline{};
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_sec += timeoutMs / 1000u;
-        deadline.tv_nsec += static_cast<long>(timeoutMs % 1000u) * 1000000L;
-        if (deadline.tv_nsec >= 1000000000L) {
-            deadline.tv_sec += 1;
-            deadline.tv_nsec -= 1000000000L;
-        }
+        const timespec deadline = OsDeadlineAfter(timeoutMs);
         rc = pthread_mutex_clocklock(&m_mutex, CLOCK_MONOTONIC, &deadline);
     }
     if (rc == EOWNERDEAD) {

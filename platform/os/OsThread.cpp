@@ -1,6 +1,7 @@
 #include "platform/os/OsThread.h"
 
 #include "platform/os/OsEvent.h"
+#include "platform/os/OsTime.h"
 
 #include <cerrno>
 #include <ctime>
@@ -70,14 +71,7 @@ bool OsThread::Join(uint32_t timeoutMs)
     if (timeoutMs == kInfinite) {
         rc = pthread_join(m_thread, nullptr);
     } else {
-        timespec deadline{};
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_sec += timeoutMs / 1000u;
-        deadline.tv_nsec += static_cast<long>(timeoutMs % 1000u) * 1000000L;
-        if (deadline.tv_nsec >= 1000000000L) {
-            deadline.tv_sec += 1;
-            deadline.tv_nsec -= 1000000000L;
-        }
+        const timespec deadline = OsDeadlineAfter(timeoutMs);
         rc = pthread_clockjoin_np(m_thread, nullptr, CLOCK_MONOTONIC, &deadline);
     }
     if (rc != 0)

@@ -19,3 +19,16 @@ void OsSleep(uint32_t ms)
     while (nanosleep(&left, &left) == -1 && errno == EINTR) {
     }
 }
+
+timespec OsDeadlineAfter(uint32_t ms)
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    t.tv_sec += ms / 1000u;
+    t.tv_nsec += static_cast<long>(ms % 1000u) * 1000000L;
+    if (t.tv_nsec >= 1000000000L) {
+        t.tv_sec += 1;
+        t.tv_nsec -= 1000000000L;
+    }
+    return t;
+}
