@@ -120,8 +120,15 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
                 own.appendItem(m_out.makeIndirectObject(dup));
             }
             page.copy.replaceKey("/Annots", own);
+        } else if (annots.isIndirect()) {
+            page.copy.replaceKey("/Annots", m_out.copyForeignObject(annots));
         } else {
-            page.copy.replaceKey("/Annots", m_out.copyForeignObject(Indirect(source, annots)));
+            // Item by item: making the whole array indirect in the source
+            // costs more than copying it.
+            auto own = QPDFObjectHandle::newArray();
+            for (auto& annot : annots.aitems())
+                own.appendItem(m_out.copyForeignObject(Indirect(source, annot)));
+            page.copy.replaceKey("/Annots", own);
         }
     }
 }

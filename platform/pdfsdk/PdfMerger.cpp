@@ -2,6 +2,7 @@
 
 #include "platform/pdfsdk/PageCopier.h"
 #include "platform/pdfsdk/QpdfSupport.h"
+#include "platform/pdfsdk/ResourceDeduplicator.h"
 
 #include <QRandomGenerator>
 
@@ -76,6 +77,7 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
             std::iota(all.begin(), all.end(), 0);
             copier.Append(input, all);
         }
+        DeduplicateResources(out);
 
         const std::string native = NativePath(outputPath);
         QPDFWriter writer(out, native.c_str());

@@ -1,4 +1,5 @@
 #include "platform/pdfsdk/IPdfMerger.h"
+#include "platform/pdfsdk/IPdfSplitter.h"
 #include "platform/pdfsdk/SdkClassIds.h"
 #include "platform/pdfsdk/SdkFactory.h"
 
@@ -71,6 +72,30 @@ TEST_F(PdfMergerTest, KeepsLinksAndFieldsOfEveryFile)
     EXPECT_EQ(info.pages[0].fields[0], "fieldB");
     EXPECT_NE(info.pages[3].fields[0], "fieldB");
     EXPECT_EQ(info.fieldValues.size(), 2u);
+    std::string check;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+}
+
+TEST_F(PdfMergerTest, PartsOfOneSourceCarryItsSharedResourcesOnce)
+{
+    // Two parts of one file, each with its own copy of the one font.
+    const QString a = Make('A', 3);
+    const QString b = Make('B', 1);
+    std::shared_ptr<IPdfSplitter> splitter;
+    ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+    const QString parts = dir.mkdir("parts");
+    QStringList files;
+    for (auto [source, pages] : {std::pair{a, "1"}, std::pair{b, "1"}, std::pair{a, "3,2"}}) {
+        SdkArray names;
+        ASSERT_EQ(splitter->SplitPages(source, pages, parts, {}, names), S_OK);
+        files << names.elements.front().toString();
+    }
+    const QString out = dir.file("out.pdf");
+    ASSERT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+    const PdfInfo info = ReadPdf(out);
+    EXPECT_EQ(PageMarks(out), (Marks{"A1", "B1", "A3", "A2"}));
+    // Both files use the same standard font: identical objects, written once.
+    EXPECT_EQ(info.fontObjects, 1);
     std::string check;
     EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
 }
