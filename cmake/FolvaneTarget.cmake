@@ -4,6 +4,12 @@ function(folvane_target_setup target)
     if(FOLVANE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(FOLVANE_SANITIZE)
+        # With the sanitizers at -O2, GCC 12 reports uninitialised reads inside
+        # the standard library (std::regex, std::function) that do not happen;
+        # the normal build keeps the warning.
+        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     # Headers are included by their path from the repository root,
     # e.g. "General/Util/PageRangeList.h".
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
