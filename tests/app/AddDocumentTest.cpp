@@ -14,6 +14,10 @@
 #include "app/FolvaneInstance.h"
 #include "app/MergeJob.h"
 
+#include "platform/pdfsdk/IPdfDocumentInfo.h"
+#include "platform/pdfsdk/SdkClassIds.h"
+#include "platform/pdfsdk/SdkFactory.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -21,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 using doctest::CannotOpen;
 using doctest::ExpectErrorBox;
@@ -310,6 +316,67 @@ TEST_F(AddDocumentTest, ProbeAnswersForThePasswordGiven)
     EXPECT_FALSE(ProbeCopyProtection(plain));
     // The probe failing (here: no such file) never refuses a file.
     EXPECT_FALSE(ProbeCopyProtection(dir.file("none.pdf")));
+}
+
+// A document-information object that fails in the given step.
+class FailingDocumentInfo : public pdfsdk::SdkObjectOf<pdfsdk::IPdfDocumentInfo>
+{
+public:
+    explicit FailingDocumentInfo(int failingStep) : m_failingStep(failingStep) {}
+    pdfsdk::HRESULT LoadFromFile(const QString&, const QString&) override
+    {
+        if (m_failingStep == 1)
+            return pdfsdk::E_FAIL;
+        if (m_failingStep == 3)
+            throw std::runtime_error("broken SDK");
+        return pdfsdk::S_OK;
+    }
+    pdfsdk::HRESULT IsCopyRestricted(bool& restricted) override
+    {
+        restricted = true;
+        return m_failingStep == 2 ? pdfsdk::E_UNEXPECTED : pdfsdk::S_OK;
+    }
+
+private:
+    int m_failingStep;
+};
+
+// Without an answer from the SDK a copy-restricted file is taken as it is:
+// no copying-permission prompt, no refusal.
+TEST_F(AddDocumentTest, FailingSdkNeverRefusesAFile)
+{
+    PdfFixture f;
+    f.encryption = PdfEncryption::R6;
+    f.ownerPassword = "own";
+    f.allowCopy = false;
+    const QString path = WritePdf(dir.file("r.pdf"), f);
+
+    const std::pair<const char*, pdfsdk::SdkCreator> sdks[] = {
+        {"class missing",
+         [](std::shared_ptr<pdfsdk::SdkObject>&) { return pdfsdk::REGDB_E_CLASSNOTREG; }},
+        {"load fails",
+         [](std::shared_ptr<pdfsdk::SdkObject>& out) {
+             out = std::make_shared<FailingDocumentInfo>(1);
+             return pdfsdk::S_OK;
+         }},
+        {"question fails",
+         [](std::shared_ptr<pdfsdk::SdkObject>& out) {
+             out = std::make_shared<FailingDocumentInfo>(2);
+             return pdfsdk::S_OK;
+         }},
+        {"throws",
+         [](std::shared_ptr<pdfsdk::SdkObject>& out) {
+             out = std::make_shared<FailingDocumentInfo>(3);
+             return pdfsdk::S_OK;
+         }},
+    };
+    for (const auto& [name, creator] : sdks) {
+        SCOPED_TRACE(name);
+        pdfsdk::ScopedSdkClass stand(pdfsdk::CLSID_PdfDocumentInfo, creator);
+        EXPECT_FALSE(ProbeCopyProtection(path));
+        EXPECT_TRUE(theApp.AddDocument(path));
+        theApp.OnClearAll();
+    }
 }
 
 TEST_F(AddDocumentTest, MergeSourceCarriesPathPasswordAndPresence)
