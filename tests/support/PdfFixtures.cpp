@@ -168,6 +168,15 @@ QString WritePdf(const QString& path, const PdfFixture& f)
     QPDFPageDocumentHelper pageDoc(pdf);
     for (auto& page : pages)
         pageDoc.addPage(QPDFPageObjectHelper(page), false);
+    if (f.inheritedBoxAndRotation) {
+        auto tree = pdf.getRoot().getKey("/Pages");
+        tree.replaceKey("/MediaBox", Rect(0, 0, 300, 500));
+        tree.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+        for (auto& page : pages) {
+            page.removeKey("/MediaBox");
+            page.removeKey("/Rotate");
+        }
+    }
 
     const QByteArray native = QFile::encodeName(path);
     QPDFWriter writer(pdf, native.constData());

@@ -43,6 +43,9 @@ struct PdfFixture
     // which each page uses only its own. Otherwise every page has its own
     // dictionary naming the one font that all pages share.
     bool sharedResourceDictionary = false;
+    // The media box (300 x 500) and the rotation (90) stand on the page tree
+    // and are inherited by every page; `rotations` is then ignored.
+    bool inheritedBoxAndRotation = false;
 };
 
 // Writes the file described by `fixture` to `path` and returns `path`.

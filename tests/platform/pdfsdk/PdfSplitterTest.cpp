@@ -80,6 +80,23 @@ TEST_F(PdfSplitterTest, WritesListedPagesInListOrder)
     EXPECT_EQ(ReadAll(source), before);
 }
 
+TEST_F(PdfSplitterTest, InheritedAttributesStayWithThePage)
+{
+    PdfFixture f;
+    f.pages = 2;
+    f.inheritedBoxAndRotation = true;
+    const QString source = WritePdf(dir.file("inherited.pdf"), f);
+    ASSERT_EQ(ReadPdf(source).pages[1].width, 300);
+
+    const PdfInfo info = ReadPdf(SplitOne(source, "2"));
+    ASSERT_TRUE(info.opened) << info.error;
+    ASSERT_EQ(info.pages.size(), 1u);
+    EXPECT_EQ(info.pages[0].mark, "A2");
+    EXPECT_EQ(info.pages[0].width, 300);
+    EXPECT_EQ(info.pages[0].height, 500);
+    EXPECT_EQ(info.pages[0].rotation, 90);
+}
+
 TEST_F(PdfSplitterTest, EachCallWritesItsOwnPartFile)
 {
     PdfFixture f;
