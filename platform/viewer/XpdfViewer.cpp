@@ -372,18 +372,29 @@ double BoxValue(PDFViewer viewer, int page, const char* box, BoxCorner corner)
     return 0.0;
 }
 
-// Renders one page into a white RGB pixmap; null on failure. The page is
-// turned by its own rotation, which the renderer applies in the page's
-// transform.
-fz_pixmap* RenderPixmap(fz_context* ctx, pdf_document* doc, int index, float scale)
+struct Bitmap
+{
+    unsigned char* pixels = nullptr; // malloc'ed; width * height * 4 bytes
+    int width = 0;
+    int height = 0;
+};
+
+// Renders one page straight into a bitmap of ours: 4 bytes a pixel, B, G, R
+// and a fourth that starts opaque and, over the opaque white ground, stays
+// so; the picture is that of an RGB rendering on white. The page is turned by
+// its own rotation, which the renderer applies in the page's transform.
+// False on failure, with nothing allocated.
+bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bitmap* out)
 {
     fz_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
+    unsigned char* pixels = nullptr;
     bool ok = true;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
+    fz_var(pixels);
     fz_var(ok);
     fz_try(ctx)
     {
@@ -394,15 +405,24 @@ fz_pixmap* RenderPixmap(fz_context* ctx, pdf_document* doc, int index, float sca
         const std::int64_t height = std::int64_t{bbox.y1} - bbox.y0;
         if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels)
             fz_throw(ctx, FZ_ERROR_GENERIC, "unusable bitmap size");
-        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), bbox, nullptr, 0);
+        pixels =
+            static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width * height * 4)));
+        if (!pixels)
+            fz_throw(ctx, FZ_ERROR_MEMORY, "no memory for the bitmap");
+        // Written in place: no copy between the renderer's pixels and ours.
+        pixmap =
+            fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1, pixels);
         fz_clear_pixmap_with_value(ctx, pixmap, 0xff);
         device = fz_new_draw_device(ctx, ctm, pixmap);
         fz_run_page(ctx, page, device, fz_identity, nullptr);
         fz_close_device(ctx, device);
+        out->width = static_cast<int>(width);
+        out->height = static_cast<int>(height);
     }
     fz_always(ctx)
     {
         fz_drop_device(ctx, device);
+        fz_drop_pixmap(ctx, pixmap); // leaves the pixels, which are ours
         fz_drop_page(ctx, page);
     }
     fz_catch(ctx)
@@ -410,10 +430,11 @@ fz_pixmap* RenderPixmap(fz_context* ctx, pdf_document* doc, int index, float sca
         ok = false;
     }
     if (!ok) {
-        fz_drop_pixmap(ctx, pixmap);
-        return nullptr;
+        std::free(pixels);
+        return false;
     }
-    return pixmap;
+    out->pixels = pixels;
+    return true;
 }
 
 } // namespace
@@ -536,41 +557,17 @@ int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/
     if (!ctx)
         return PDF_ERR_NO_MEMORY;
 
-    fz_pixmap* pixmap = nullptr;
+    Bitmap bitmap;
     {
         std::lock_guard lock(viewer->docLock);
         if (!viewer->doc)
             return PDF_ERR_BAD_ARGUMENT;
-        pixmap = RenderPixmap(ctx, viewer->doc, page - 1, static_cast<float>(dpi / 72.0));
+        if (!RenderBitmap(ctx, viewer->doc, page - 1, static_cast<float>(dpi / 72.0), &bitmap))
+            return PDF_ERR_DAMAGED;
     }
-    if (!pixmap)
-        return PDF_ERR_DAMAGED;
-
-    // The pixmap is private to this call, so it is converted outside the
-    // document's lock: 3 bytes per pixel in, 4 out with the fourth at 0xFF.
-    const int width = fz_pixmap_width(ctx, pixmap);
-    const int height = fz_pixmap_height(ctx, pixmap);
-    const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-    const unsigned char* src = fz_pixmap_samples(ctx, pixmap);
+    const int width = bitmap.width;
+    const int height = bitmap.height;
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    auto* out = static_cast<unsigned char*>(std::malloc(bytes));
-    if (!out) {
-        fz_drop_pixmap(ctx, pixmap);
-        return PDF_ERR_NO_MEMORY;
-    }
-    unsigned char* dst = out;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = src + y * stride;
-        for (int x = 0; x < width; ++x) {
-            dst[0] = row[0];
-            dst[1] = row[1];
-            dst[2] = row[2];
-            dst[3] = 0xff;
-            dst += 4;
-            row += 3;
-        }
-    }
-    fz_drop_pixmap(ctx, pixmap);
 
     header->biWidth = width;
     header->biHeight = -height;
@@ -583,7 +580,7 @@ int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/
     header->biYPelsPerMeter = pelsPerMeter;
     header->biClrUsed = 0;
     header->biClrImportant = 0;
-    *pixels = out;
+    *pixels = bitmap.pixels;
     return PDF_OK;
 }
 
