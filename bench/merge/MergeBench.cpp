@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <fmt/format.h>
 
@@ -51,20 +50,17 @@ struct Measure
 
 using Counts = std::map<QString, int>;
 
+// inputs.txt: one "<file> <pages>" line per input.
 Counts ReadIndex(const QString& folder)
 {
     Counts counts;
     QFile f(QDir(folder).filePath("inputs.txt"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return counts;
-    QTextStream in(&f);
-    QString name;
-    int pages = 0;
-    while (!(in >> name >> pages).atEnd() || !name.isEmpty()) {
-        if (name.isEmpty())
-            break;
-        counts[name] = pages;
-        name.clear();
+    while (!f.atEnd()) {
+        const QStringList fields = QString::fromUtf8(f.readLine()).simplified().split(' ');
+        if (fields.size() == 2)
+            counts[fields[0]] = fields[1].toInt();
     }
     return counts;
 }
