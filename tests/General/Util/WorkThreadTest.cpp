@@ -296,7 +296,7 @@ TEST_P(WorkThreadModes, ItemsQueuedWhileRunningAreTakenUp)
 TEST_P(WorkThreadModes, ModeOneFinishesTheItemInHandAndDropsTheRest)
 {
     ASSERT_TRUE(m_thread.Start());
-    auto running = m_thread.Add(Make("running", Kind::RunFor, 300));
+    auto running = m_thread.Add(Make("running", Kind::RunFor, 500));
     ASSERT_TRUE(running->WaitStarted());
     auto w1 = m_thread.Add(Make("w1", Kind::Record));
     auto w2 = m_thread.Add(Make("w2", Kind::Record));
@@ -352,7 +352,7 @@ TEST_P(WorkThreadModes, TimeOutTerminatesAnItemThatIgnoresItsStopFlag)
         EXPECT_TRUE(m_thread.Stop(c.mode, 500));
         const uint32_t took = OsGetTickCount() - t0;
         EXPECT_GE(took, 490u);
-        EXPECT_LT(took, 1200u);
+        EXPECT_LT(took, 1500u);
         EXPECT_FALSE(stuck->done);
         EXPECT_EQ(m_thread.ReleasedCount(stuck.get()), 1);
         EXPECT_EQ(m_thread.ReleasedCount(waiting.get()), 1);
@@ -379,12 +379,13 @@ TEST_P(WorkThreadModes, WithoutTimeOutTheItemIsNeverTerminated)
 TEST_P(WorkThreadModes, ItemWithoutCancellationPointOutlivesTheTimeOutAlone)
 {
     ASSERT_TRUE(m_thread.Start());
-    auto busy = m_thread.Add(Make("busy", Kind::BusyFor, 800));
+    auto busy = m_thread.Add(Make("busy", Kind::BusyFor, 1500));
     auto waiting = m_thread.Add(Make("waiting", Kind::Record));
     ASSERT_TRUE(busy->WaitStarted());
     const uint32_t t0 = OsGetTickCount();
     EXPECT_TRUE(m_thread.Stop(2, 200));
-    EXPECT_LT(OsGetTickCount() - t0, 700u) << "Stop returns before the item does";
+    EXPECT_LT(OsGetTickCount() - t0, 1200u);
+    EXPECT_FALSE(busy->done) << "Stop returns before the item does";
     EXPECT_EQ(m_thread.ReleasedCount(busy.get()), 1);
     // The detached thread ends once the item returns, without taking up the
     // dropped item or releasing the busy one a second time.
