@@ -1,0 +1,150 @@
+#include "bench/thumbnails/EngineRun.h"
+
+#include "General/PDF/PDFInstance.h"
+#include "General/PDF/PDFInstanceManager.h"
+#include "platform/viewer/XpdfViewer.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Counts the reports of the worker and lets the main thread wait for them.
+class CountingCallback : public PDFInstanceManager::PDFPageCallback
+{
+public:
+    void OnPageRetrieved(PDFInstance*, int) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_count++ == 0)
+                m_first = Now();
+        }
+        m_changed.notify_all();
+    }
+
+    // False when the reports did not all come within the bound.
+    bool WaitFor(int count, std::chrono::seconds bound)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, bound, [&] { return m_count >= count; });
+    }
+
+    double First()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_first;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+    double m_first = 0;
+};
+
+} // namespace
+
+RunResult RunViewerLayer(const std::vector<std::string>& files)
+{
+    RunResult result;
+    const long long rssBefore = CurrentRssBytes();
+    const double start = Now();
+    const double cpuStart = CpuSeconds();
+    const double sysStart = SystemSeconds();
+    for (const std::string& file : files) {
+        PDFViewer viewer = nullptr;
+        if (pdfCreateViewer(&viewer, nullptr) != PDF_OK)
+            continue;
+        if (pdfLoadFileW(viewer, QString::fromStdString(file).toStdU16String().c_str()) == PDF_OK) {
+            const int pages = pdfGetNumPages(viewer);
+            for (int page = 1; page <= pages; ++page) {
+                XpdfBitmapHeader header{};
+                header.biSize = sizeof header;
+                void* pixels = nullptr;
+                if (pdfConvertPageToBitmap2(viewer, page, 30.0, 3, &header, &pixels) == PDF_OK)
+                    ++result.pages;
+                else
+                    ++result.failed;
+                pdfFreeMemory(pixels);
+            }
+        }
+        pdfDestroyViewer(viewer);
+    }
+    result.seconds = Now() - start;
+    result.cpuSeconds = CpuSeconds() - cpuStart;
+    result.sysSeconds = SystemSeconds() - sysStart;
+    result.rssGrowth = CurrentRssBytes() - rssBefore;
+    result.maxRssKb = PeakRssKb();
+    result.ok = true;
+    return result;
+}
+
+RunResult RunEngine(const std::vector<std::string>& files)
+{
+    RunResult result;
+    PDFInstanceManager& manager = GetPDFInstanceManager();
+    QWidget mainWnd;
+    manager.SetMainWnd(&mainWnd);
+    CountingCallback callback;
+    manager.SetPageCallback(&callback);
+
+    const long long rssBefore = CurrentRssBytes();
+    const double start = Now();
+    const double cpuStart = CpuSeconds();
+    const double sysStart = SystemSeconds();
+    std::vector<PDFInstance*> instances;
+    std::vector<int> pageCounts;
+    int total = 0;
+    for (const std::string& file : files) {
+        const QString path = QString::fromStdString(file);
+        auto* instance = new PDFInstance;
+        if (!instance->Open(path, 0)) {
+            delete instance;
+            continue;
+        }
+        manager.RegisterInstance(path, instance);
+        instances.push_back(instance);
+        pageCounts.push_back(pdfGetNumPages(instance->GetViewer()));
+        total += pageCounts.back();
+    }
+    // What every page box does when it paints without a bitmap.
+    for (std::size_t i = 0; i < instances.size(); ++i)
+        for (int page = 1; page <= pageCounts[i]; ++page)
+            instances[i]->GetPageBitmap(page, false);
+    const double queued = Now();
+    const bool done = callback.WaitFor(total, std::chrono::minutes(30));
+    const double end = Now();
+    result.cpuSeconds = CpuSeconds() - cpuStart;
+    result.sysSeconds = SystemSeconds() - sysStart;
+    result.seconds = end - start;
+    // The worker looks for work every 250 ms: the time before its first
+    // report, less one page's rendering, is spent waiting for that look.
+    if (total > 1 && callback.First() > queued) {
+        const double perPage = (end - callback.First()) / (total - 1);
+        result.waitSeconds = std::max(0.0, callback.First() - queued - perPage);
+    }
+
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        for (int page = 1; page <= pageCounts[i]; ++page) {
+            if (const QImage* image = instances[i]->GetPageBitmap(page, false)) {
+                ++result.pages;
+                result.heldBytes += image->sizeInBytes();
+            } else {
+                ++result.failed;
+            }
+        }
+    }
+    result.rssGrowth = CurrentRssBytes() - rssBefore;
+    result.maxRssKb = PeakRssKb();
+    for (PDFInstance* instance : instances)
+        manager.ReleaseInstance(instance);
+    manager.SetPageCallback(nullptr);
+    result.ok = done;
+    return result;
+}
