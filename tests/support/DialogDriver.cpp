@@ -56,20 +56,34 @@ void DialogDriver::rejectUnexpected(QWidget* w, const char* why)
 void DialogDriver::poll()
 {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || w == m_lastHandled || !w->isVisible())
+    if (!w || !w->isVisible()) {
+        // A dialog object shown again later counts as a new dialog.
+        if (!w)
+            m_lastHandled = nullptr;
+        return;
+    }
+    if (w == m_lastHandled)
         return;
     m_lastHandled = w;
     if (m_expected.empty()) {
         rejectUnexpected(w, "Unexpected dialog");
         return;
     }
-    auto answer = std::move(m_expected.front());
+    Expectation next = std::move(m_expected.front());
     m_expected.pop_front();
-    if (!answer(w)) {
+    if (!next.matches(w)) {
         rejectUnexpected(w, "Dialog of an unexpected type");
         return;
     }
     ++m_answered;
+    // Qt does not fire a timer again while its slot runs, so while this
+    // answer runs (and perhaps opens the next dialog) a timer of its own
+    // keeps polling.
+    QTimer nested;
+    nested.setInterval(5);
+    connect(&nested, &QTimer::timeout, this, &DialogDriver::poll);
+    nested.start();
+    next.answer(w);
 }
 
 void InstallUnexpectedDialogGuard()

@@ -20,7 +20,8 @@ namespace testsupport {
 //
 // A modal dialog that nobody expects, or one of another type than the next
 // expectation, fails the running test and is rejected, so the test goes on
-// instead of hanging. While no driver exists the test main's guard does the
+// instead of hanging. An answer may itself open the next expected dialog.
+// While no driver exists the test main's guard does the
 // same for every modal dialog.
 class DialogDriver : public QObject
 {
@@ -30,13 +31,8 @@ public:
 
     template <class T> void expect(std::function<void(T*)> answer)
     {
-        m_expected.push_back([answer](QWidget* w) {
-            T* typed = qobject_cast<T*>(w);
-            if (!typed)
-                return false;
-            answer(typed);
-            return true;
-        });
+        m_expected.push_back({[](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                              [answer](QWidget* w) { answer(qobject_cast<T*>(w)); }});
     }
 
     bool allAnswered() const { return m_expected.empty(); }
@@ -49,7 +45,12 @@ public:
 private:
     void poll();
 
-    std::deque<std::function<bool(QWidget*)>> m_expected;
+    struct Expectation
+    {
+        std::function<bool(QWidget*)> matches;
+        std::function<void(QWidget*)> answer;
+    };
+    std::deque<Expectation> m_expected;
     QPointer<QWidget> m_lastHandled;
     QTimer m_timer;
     int m_answered = 0;
