@@ -66,4 +66,9 @@ QString WriteNestedPageTreePdf(const QString& path);
 // media box is inherited from the root (0 0 200 100).
 QString WriteDeepPageTreePdf(const QString& path, int depth);
 
+// One page 200 x 100 whose left half is red filled at 50 % opacity and whose
+// right half is an isolated transparency group holding blue at 50 % opacity
+// with the Multiply blend mode, both over nothing but the page.
+QString WriteTransparentPdf(const QString& path);
+
 } // namespace testsupport

@@ -72,6 +72,13 @@ Rendered Render(PDFViewer viewer, int page, double dpi = 30.0)
     return r;
 }
 
+// The fourth byte of a pixel as handed out (QImage::pixel would report any
+// Format_RGB32 pixel as opaque).
+int FourthByte(const QImage& image, int x, int y)
+{
+    return image.constScanLine(y)[x * 4 + 3];
+}
+
 enum class Shade
 {
     White,
@@ -165,7 +172,7 @@ TEST(XpdfViewer, PageRecordAndBitmapsFollowEachPagesBoxAndRotation)
         EXPECT_EQ(ShadeAt(r.image, c.topLeftX, c.topLeftY), Shade::Black);
         EXPECT_EQ(ShadeAt(r.image, c.topRightX, c.topRightY), Shade::Grey);
         EXPECT_EQ(ShadeAt(r.image, 0.5, 0.5), Shade::White);
-        EXPECT_EQ(qAlpha(r.image.pixel(0, 0)), 255);
+        EXPECT_EQ(FourthByte(r.image, 0, 0), 255);
         EXPECT_EQ(pdfGetRotate(viewer.get()), 0);
     }
 }
@@ -187,6 +194,30 @@ TEST(XpdfViewer, ResolutionScalesTheBitmap)
         EXPECT_EQ(r.header.biWidth, c.width) << c.dpi;
         EXPECT_EQ(r.header.biHeight, -c.height) << c.dpi;
     }
+}
+
+TEST(XpdfViewer, TransparentContentIsCompositedOnOpaqueWhite)
+{
+    TempDir dir;
+    Viewer viewer;
+    ASSERT_EQ(viewer.load(WriteTransparentPdf(dir.file("transparent.pdf"))), PDF_OK);
+    const Rendered r = Render(viewer.get(), 1, 72);
+    ASSERT_EQ(r.rc, PDF_OK);
+    ASSERT_EQ(r.image.size(), QSize(200, 100));
+    const struct
+    {
+        int x;
+        int red, green, blue;
+    } cases[] = {{50, 255, 128, 128}, {150, 128, 128, 255}};
+    for (const auto& c : cases) {
+        const QRgb pixel = r.image.pixel(c.x, 50);
+        EXPECT_NEAR(qRed(pixel), c.red, 2) << c.x;
+        EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
+        EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
+    }
+    for (int y = 0; y < r.image.height(); ++y)
+        for (int x = 0; x < r.image.width(); ++x)
+            ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
 }
 
 TEST(XpdfViewer, InheritedBoxAndRotationAreRead)
