@@ -2,9 +2,10 @@
 # Builds the document set of bench/thumbnails in the folder given (default
 # build/bench-docs): the PDF manuals the system's packages install under
 # /usr/share/doc (text-heavy, with embedded fonts), plus generated documents:
-# long text set in the standard fonts, and "scanned" pages that are one JPEG
-# image each, some of them turned. Nothing is downloaded. Needs mutool and
-# pdftoppm (FOLVANE_BENCH_DEPS=1 scripts/install-deps.sh).
+# long text set in the standard fonts, "scanned" pages that are one JPEG image
+# each (some of them turned), and pages that are one large lossless image each.
+# Nothing is downloaded. Needs mutool and pdftoppm
+# (FOLVANE_BENCH_DEPS=1 scripts/install-deps.sh). Takes about half a minute.
 set -euo pipefail
 
 out=${1:-build/bench-docs}
@@ -68,5 +69,22 @@ for img in "$work"/scan-*.jpg; do
     n=$((n + 1))
 done
 mutool create -o "$out/generated-scanned.pdf" "${pages[@]}"
+
+# 4. Image-heavy pages: page images at 200 dpi stored losslessly (Flate), so
+# every thumbnail decodes a large image in full.
+pdftoppm -png -r 200 -f 25 -l 64 "$source_pdf" "$work/photo"
+pages=()
+n=0
+for img in "$work"/photo-*.png; do
+    page="$work/photo-$n.txt"
+    {
+        echo "%%MediaBox 0 0 612 792"
+        echo "%%Image Im0 $img"
+        echo "q 612 0 0 792 0 0 cm /Im0 Do Q"
+    } >"$page"
+    pages+=("$page")
+    n=$((n + 1))
+done
+mutool create -o "$out/generated-images.pdf" "${pages[@]}"
 
 ls -l "$out"
