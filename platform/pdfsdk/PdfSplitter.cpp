@@ -43,6 +43,27 @@ bool ParsePageList(const QString& text, std::vector<int>& pages)
     return true;
 }
 
+// Appends the bytes of `path` to the open `to` and closes it.
+bool CopyBytes(const QString& path, QFile& to)
+{
+    QFile from(path);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = from.read(buffer.data(), chunk);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (to.write(buffer.constData(), n) != n)
+            return false;
+    }
+    to.close();
+    return to.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 HRESULT PdfSplitter::SetSplitOption(std::int32_t option)
@@ -75,17 +96,13 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
             indices.push_back(n - 1);
         }
 
-        QPDF part;
-        part.emptyPDF();
-        PageCopier copier(part);
-        copier.Append(*source, indices);
-
         // A fresh name: the folder may hold parts of an earlier merge.
         const QDir folder(outputFolder);
+        QFile file;
         for (;; ++m_nextPart) {
             partPath =
                 folder.filePath(QString::fromStdString(fmt::format("part-{:04}.pdf", m_nextPart)));
-            QFile file(partPath);
+            file.setFileName(partPath);
             if (file.exists())
                 continue;
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -96,15 +113,35 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
             break;
         }
 
-        // Parts are read once more by the merger only: stream data is copied
-        // as it is and no object streams are made, which keeps this fast.
-        const std::string native = NativePath(partPath);
-        QPDFWriter writer(part, native.c_str());
-        writer.setMinimumPDFVersion(copier.SourceVersion());
-        writer.setCompressStreams(false);
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setObjectStreamMode(qpdf_o_disable);
-        writer.write();
+        // Every page in order of a sound file without encryption: the file
+        // itself is that part, and copying its bytes is much faster than
+        // writing it anew.
+        bool wholeFile =
+            !source->isEncrypted() && !source->anyWarnings() && indices.size() == count;
+        for (size_t i = 0; wholeFile && i < indices.size(); ++i)
+            wholeFile = indices[i] == static_cast<int>(i);
+        if (wholeFile) {
+            source.reset();
+            if (!CopyBytes(sourcePath, file))
+                throw SdkError(E_WRITE_FAULT, "copying the source into its part");
+        } else {
+            file.close();
+            QPDF part;
+            part.emptyPDF();
+            PageCopier copier(part);
+            copier.Append(*source, indices);
+
+            // Parts are read once more by the merger only: stream data is
+            // copied as it is and no object streams are made, which keeps
+            // this fast.
+            const std::string native = NativePath(partPath);
+            QPDFWriter writer(part, native.c_str());
+            writer.setMinimumPDFVersion(copier.SourceVersion());
+            writer.setCompressStreams(false);
+            writer.setDecodeLevel(qpdf_dl_none);
+            writer.setObjectStreamMode(qpdf_o_disable);
+            writer.write();
+        }
     } catch (...) {
         if (!partPath.isEmpty())
             QFile::remove(partPath);

@@ -19,7 +19,8 @@ public:
     // part is written. Part files carry no encryption, each shared resource
     // once, the pages' annotations (links between pages of the same part
     // keep leading to them) and their form fields. A part that fails half-way
-    // is removed; the folder is not created here.
+    // is removed; the folder is not created here. All pages in order of a
+    // sound file without encryption make a byte copy of the file.
     HRESULT SplitPages(const QString& sourcePath, const QString& pages, const QString& outputFolder,
                        const QString& password, SdkArray& partFiles) override;
 

@@ -2,6 +2,7 @@
 #include "platform/pdfsdk/SdkClassIds.h"
 #include "platform/pdfsdk/SdkFactory.h"
 
+#include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -170,6 +171,63 @@ TEST_F(PdfSplitterTest, FailuresCarryTheirCode)
     EXPECT_TRUE(PartFolderEntries().isEmpty());
 }
 
+TEST_F(PdfSplitterTest, WholeFileInOrderMakesAnEqualPart)
+{
+    PdfFixture f;
+    f.pages = 3;
+    f.linkAndField = true;
+    const QString source = WritePdf(dir.file("a.pdf"), f);
+    const QString part = SplitOne(source, "1,2,3");
+    EXPECT_EQ(PageMarks(part), (Marks{"A1", "A2", "A3"}));
+    EXPECT_EQ(ReadPdf(part).pages[0].linkTarget, 2);
+    // Not all pages, or not in order: written anew.
+    EXPECT_EQ(PageMarks(SplitOne(source, "1,3,2")), (Marks{"A1", "A3", "A2"}));
+    EXPECT_EQ(PageMarks(SplitOne(source, "1,2,3,3")), (Marks{"A1", "A2", "A3", "A3"}));
+}
+
+TEST_F(PdfSplitterTest, DamagedSourcesFailOrGiveSoundParts)
+{
+    // A wrong cross-reference offset: readable after recovery, with warnings.
+    PdfFixture f;
+    f.pages = 3;
+    QByteArray bytes = ReadAll(WritePdf(dir.file("sound.pdf"), f));
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    ASSERT_GT(at, 0);
+    bytes.replace(at, bytes.size() - at, "startxref\n17\n%%EOF\n");
+    const QString badXref = dir.write("bad-xref.pdf", bytes);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        const char* pages;
+    } cases[] = {
+        {"cut early", WriteTruncatedPdf(dir.file("early.pdf"), 900), "1"},
+        {"bad cross-reference offset", badXref, "2"},
+        {"bad cross-reference offset, all pages", badXref, "1,2,3"},
+        {"page missing", WriteMissingPagePdf(dir.file("missing.pdf")), "1,2"},
+        {"page missing, asked for", WriteMissingPagePdf(dir.file("missing2.pdf")), "3"},
+        {"cyclic tree", WriteCyclicPageTreePdf(dir.file("cyclic.pdf")), "1"},
+        {"no pages", WriteEmptyPageTreePdf(dir.file("empty.pdf")), "1"},
+        {"garbage", WriteGarbagePdf(dir.file("garbage.pdf"), true), "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdkArray files;
+        const HRESULT hr = splitter->SplitPages(c.path, c.pages, parts, {}, files);
+        if (Failed(hr)) {
+            EXPECT_TRUE(files.elements.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(files.elements.size(), 1);
+        std::string out;
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, files.elements.front().toString(), {}, &out))
+            << out;
+    }
+    // Only sound parts stay in the folder.
+    for (const QString& name : PartFolderEntries())
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, QDir(parts).filePath(name))) << name.toStdString();
+}
+
 struct PasswordCase
 {
     PdfEncryption encryption;
@@ -191,11 +249,16 @@ TEST_P(PdfSplitterPasswords, OpensWithPasswordAndWritesPartsUnencrypted)
     const QString source = WritePdf(dir.file("locked.pdf"), f);
     const QByteArray before = ReadAll(source);
 
-    const QString part = SplitOne(source, "2,3", GetParam().password);
-    const PdfInfo info = ReadPdf(part);
-    ASSERT_TRUE(info.opened) << info.error;
-    EXPECT_FALSE(info.encrypted);
-    EXPECT_EQ(PageMarks(part), (Marks{"A2", "A3"}));
+    // Some pages, and all of them in order.
+    for (const char* pages : {"2,3", "1,2,3"}) {
+        SCOPED_TRACE(pages);
+        const QString part = SplitOne(source, pages, GetParam().password);
+        const PdfInfo info = ReadPdf(part);
+        ASSERT_TRUE(info.opened) << info.error;
+        EXPECT_FALSE(info.encrypted);
+        EXPECT_EQ(info.pages.size(), QString(pages).count(',') + 1u);
+        EXPECT_EQ(info.pages.back().mark, "A3");
+    }
     EXPECT_EQ(ReadAll(source), before);
 }
 
