@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,14 @@ QString OpenPrompt(const QString& name)
 QString CopyPrompt(const QString& name)
 {
     return "Enter password for copying permission of file " + name;
+}
+
+// Confirms a file dialog once the driver's answer has returned and the
+// dialog's own queued updates have run; a dialog that the file dialog opens
+// in turn (say, "file not found") then meets the driver instead of hanging.
+void AcceptLater(QDialog* dlg)
+{
+    QTimer::singleShot(0, dlg, [dlg] { dlg->accept(); });
 }
 
 class AddDocumentTest : public ::testing::Test
@@ -437,7 +446,7 @@ TEST_F(AddDocumentTest, AddFileOffersPdfFirstAndAddsEveryChosenFileInOrder)
         EXPECT_EQ(dlg->defaultSuffix(), "pdf");
         dlg->setDirectory(dir.path());
         dlg->selectFile("\"two.pdf\" \"one.pdf\"");
-        static_cast<QDialog*>(dlg)->accept();
+        AcceptLater(dlg);
     });
     theApp.OnAddFile();
     EXPECT_TRUE(driver.allAnswered());
@@ -470,7 +479,7 @@ TEST_F(AddDocumentTest, AddFolderStartsAtLastFolderAndStoresTheChoice)
         EXPECT_FALSE(dlg->testOption(QFileDialog::ShowDirsOnly));
         EXPECT_EQ(dlg->directory().absolutePath(), start);
         dlg->setDirectory(chosen);
-        static_cast<QDialog*>(dlg)->accept();
+        AcceptLater(dlg);
     });
     theApp.OnAddFolder();
     EXPECT_TRUE(driver.allAnswered());
@@ -493,7 +502,7 @@ TEST_F(AddDocumentTest, AddFolderStoresAFolderWithoutPdfFilesAndCancelStoresNoth
         DialogDriver driver;
         driver.expect<QFileDialog>([&](QFileDialog* dlg) {
             dlg->setDirectory(chosen);
-            static_cast<QDialog*>(dlg)->accept();
+            AcceptLater(dlg);
         });
         theApp.OnAddFolder();
     }
