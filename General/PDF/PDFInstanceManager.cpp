@@ -46,18 +46,12 @@ PDFInstanceManager::~PDFInstanceManager()
     m_instances.clear();
 }
 
-QString PDFInstanceManager::FoldPath(const QString& path)
-{
-    QString folded = path;
-    for (QChar& c : folded)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return folded;
-}
-
 PDFInstance* PDFInstanceManager::FindInstance(const QString& path, bool addRef)
 {
-    const QString key = FoldPath(path);
+    // Keyed by the path with its letter case: on this platform A.pdf and
+    // a.pdf are two files, and folding them together would show and merge
+    // the pages of the one that was opened first.
+    const QString& key = path;
     Lock(kInfinite);
     PDFInstance* instance = nullptr;
     if (auto it = m_instances.find(key); it != m_instances.end()) {
@@ -73,7 +67,7 @@ void PDFInstanceManager::RegisterInstance(const QString& path, PDFInstance* inst
 {
     if (!instance)
         return;
-    const QString key = FoldPath(path);
+    const QString& key = path;
     Lock(kInfinite);
     m_instances[key] = instance;
     ++instance->m_refCount;

@@ -17,8 +17,8 @@ class PDFInstance;
 // the page-rendering queue; it is the engine's worker thread, without a
 // wake-up event, so a queued page waits up to 250 ms.
 //
-// Instances are shared by their folded path (A to Z in lower case, nothing
-// else changed) and reference-counted under the manager's lock, which also
+// Instances are shared by their path, letter case included, and
+// reference-counted under the manager's lock, which also
 // guards the queue. Host windows are used on the user-interface thread only.
 //
 //     PDFInstance* inst = manager.FindInstance(path, true);
@@ -80,9 +80,6 @@ public:
     // The host window of slot `slot`, or null; and the size of the list.
     CHiddenWnd* GetHostWindow(int slot) const;
     int GetHostSlotCount() const { return static_cast<int>(m_hostWindows.size()); }
-
-    // The key of `path`: A to Z in lower case, every other unit unchanged.
-    static QString FoldPath(const QString& path);
 
 private:
     friend class CHiddenWnd;

@@ -15,22 +15,6 @@
 
 using namespace enginetest;
 
-TEST(PDFInstanceManager, FoldsOnlyAToZ)
-{
-    const struct
-    {
-        QString path;
-        QString key;
-    } cases[] = {
-        {"C:\\Docs\\A.PDF", "c:\\docs\\a.pdf"},
-        {"/home/U/Scan Ä.pdf", "/home/u/scan Ä.pdf"},
-        {"ÄÖÜ@[`{", "ÄÖÜ@[`{"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PDFInstanceManager::FoldPath(c.path), c.key) << c.path.toStdString();
-}
-
 // Host slots on a manager of the test's own: 0, 1, 2 in a list of 4; the
 // lowest free slot is taken again; a full list doubles.
 TEST(PDFInstanceManager, HostWindowsTakeTheLowestFreeSlot)
@@ -99,7 +83,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PDFInstanceManagerTest, SharesOneInstancePerFoldedPath)
+TEST_F(PDFInstanceManagerTest, SharesOneInstancePerPath)
 {
     const QString path = m_dir.file("Shared.pdf");
     file("Shared.pdf");
@@ -109,11 +93,14 @@ TEST_F(PDFInstanceManagerTest, SharesOneInstancePerFoldedPath)
     inst->onDestroyed = [&] { destroyed = true; };
     const int slot = inst->GetHostWnd()->GetSlot();
 
-    QString upper = path;
-    upper.replace("Shared.pdf", "SHARED.PDF");
-    EXPECT_EQ(manager().FindInstance(upper, false), inst);
+    // Another file that differs only in letter case is another document.
+    const QString upper = file("SHARED.PDF");
+    EXPECT_EQ(manager().FindInstance(upper, true), nullptr);
     EXPECT_EQ(inst->GetRefCount(), 1);
-    EXPECT_EQ(manager().FindInstance(upper, true), inst);
+
+    EXPECT_EQ(manager().FindInstance(path, false), inst);
+    EXPECT_EQ(inst->GetRefCount(), 1);
+    EXPECT_EQ(manager().FindInstance(path, true), inst);
     EXPECT_EQ(inst->GetRefCount(), 2);
 
     manager().ReleaseInstance(inst);
@@ -127,7 +114,7 @@ TEST_F(PDFInstanceManagerTest, SharesOneInstancePerFoldedPath)
     EXPECT_EQ(manager().GetHostWindow(slot), nullptr);
 }
 
-TEST_F(PDFInstanceManagerTest, LettersBeyondAToZKeepTheirCaseInTheKey)
+TEST_F(PDFInstanceManagerTest, LetterCaseBeyondAToZAlsoCounts)
 {
     TrackedInstance* inst = OpenShared(file("Ä.pdf"));
     ASSERT_TRUE(inst);
