@@ -43,12 +43,6 @@ QStringList QtFilters(const QString& table)
     return filters;
 }
 
-// The table's texts carry printf formats; `%s` takes a file name.
-QString FormatResString(unsigned id, const QString& arg)
-{
-    return QString::asprintf(LoadResString(id).toUtf8().constData(), arg.toUtf8().constData());
-}
-
 } // namespace
 
 CFolvaneApp::CFolvaneApp() = default;

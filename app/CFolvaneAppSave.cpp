@@ -29,17 +29,6 @@ void ShowError(unsigned id)
     ShowAppMessageBox(LoadResString(id), QMessageBox::Critical);
 }
 
-// Puts `text` in place of the first "%s" of string `id`; the text itself is
-// never read as a format.
-QString FormatResString(unsigned id, const QString& text)
-{
-    QString message = LoadResString(id);
-    const qsizetype at = message.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        message.replace(at, 2, text);
-    return message;
-}
-
 // Creates the output file empty (an existing one is emptied), so that a name
 // that cannot be written is refused before any work.
 bool TestCreate(const QString& path)

@@ -83,3 +83,12 @@ QString LoadResString(unsigned id)
     LoadResString(id, text);
     return text;
 }
+
+QString FormatResString(unsigned id, const QString& arg)
+{
+    QString text = LoadResString(id);
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, arg);
+    return text;
+}

@@ -12,3 +12,7 @@ QString LoadResString(unsigned id);
 // true and out = the text when the table has id; false (out unchanged)
 // otherwise.
 bool LoadResString(unsigned id, QString& out);
+
+// The text of id with its first %s replaced by `arg`. `arg` is never read as
+// a format, so a file name holding "%" is shown as it is.
+QString FormatResString(unsigned id, const QString& arg);

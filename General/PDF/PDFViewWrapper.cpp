@@ -17,16 +17,6 @@ const char16_t* Utf16(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
-// The string-table text with its %s replaced by `arg`.
-QString FormatPrompt(int promptId, const QString& arg)
-{
-    QString text = LoadResString(promptId);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
-}
-
 // A bitmap of its own from a device-independent bitmap: 32 or 24 bits per
 // pixel, no compression, rows top-down (negative height) or bottom-up. Null
 // for any other form.
@@ -117,7 +107,7 @@ bool PDFViewWrapper::LoadDocument(const QString& path, const QString* password, 
 
 bool PDFViewWrapper::AskPassword(QObject* parent, int promptId, const QString& fileName)
 {
-    const QString caption = promptId != 0 ? FormatPrompt(promptId, fileName) : QString();
+    const QString caption = promptId != 0 ? FormatResString(promptId, fileName) : QString();
     QString value;
     if (!RunPasswordPrompt(parent ? parent : &m_viewerWnd, caption, value))
         return false;

@@ -49,4 +49,23 @@ TEST(StringTable, NamedIdsReachTheirTexts)
     EXPECT_EQ(LoadResString(IDS_APP_TITLE), QStringLiteral("Folvane"));
 }
 
+TEST(StringTable, FormatFillsTheFileNameWithoutReadingItAsAFormat)
+{
+    const struct
+    {
+        unsigned id;
+        const char* arg;
+        const char* text;
+    } cases[] = {
+        {IDS_CANNOT_OPEN_FILE, "/tmp/a b.pdf", "Cannot open file '/tmp/a b.pdf'"},
+        {IDS_CANNOT_OPEN_FILE, "100%s %d.pdf", "Cannot open file '100%s %d.pdf'"},
+        {IDS_LOADING, "x", "Loading..."},
+        {99u, "x", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        EXPECT_EQ(FormatResString(c.id, QString::fromUtf8(c.arg)), QString::fromUtf8(c.text));
+    }
+}
+
 } // namespace
