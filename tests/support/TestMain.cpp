@@ -1,7 +1,7 @@
 // The main of every test executable.
 //
-// Before anything reads the environment, each run gets a private HOME and
-// private XDG folders, a fixed locale and Qt's offscreen platform, so no test
+// Before anything reads the environment, each run gets a private HOME,
+// private XDG and temporary folders, a fixed locale and Qt's offscreen platform, so no test
 // touches the user's real settings or needs a display.
 #include "tests/support/DialogDriver.h"
 
@@ -28,11 +28,15 @@ int main(int argc, char** argv)
     QDir(home.path()).mkpath("data");
     QDir(home.path()).mkpath("config");
     QDir(home.path()).mkpath("common");
+    QDir(home.path()).mkpath("tmp");
     setenv("HOME", root.constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
     setenv("XDG_DATA_DIRS", (root + "/common").constData(), 1);
     unsetenv("WINDIR");
+    // Test processes run in parallel: a temporary folder of their own keeps
+    // names made from the clock (a merge's work folder) from meeting.
+    setenv("TMPDIR", (root + "/tmp").constData(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
