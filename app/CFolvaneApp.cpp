@@ -4,6 +4,7 @@
 #include "app/CDoc.h"
 #include "app/CFolderBrowserDialog.h"
 #include "app/EventNotify.h"
+#include "app/FileDialogFilters.h"
 
 #include "General/PDF/PDFInstanceManager.h"
 
@@ -16,34 +17,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// String 204 holds the filters as "name|pattern|...||"; Qt wants one entry
-// "name (patterns)" per filter. "*.*" means every file, which is "*" here.
-QStringList QtFilters(const QString& table)
-{
-    QStringList filters;
-    const QStringList parts = table.split('|');
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        QString name = parts[i];
-        if (patterns == "*.*") {
-            patterns = "*";
-            name.replace("(*.*)", "(*)");
-        }
-        // The entry's name already shows its patterns, as Qt would.
-        if (name.endsWith(')'))
-            filters << name;
-        else
-            filters << QString("%1 (%2)").arg(name, patterns);
-    }
-    return filters;
-}
-
-} // namespace
+namespace {} // namespace
 
 CFolvaneApp::CFolvaneApp() = default;
 
@@ -106,7 +80,7 @@ void CFolvaneApp::OnAddFile()
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix("pdf");
-    const QStringList filters = QtFilters(LoadResString(IDS_FILE_FILTER));
+    const QStringList filters = FileDialogFilters(LoadResString(IDS_FILE_FILTER));
     dialog.setNameFilters(filters);
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.first());

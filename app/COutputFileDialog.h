@@ -49,10 +49,6 @@ private:
     QString m_pathName;
 };
 
-// The resource form of a filter, "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||",
-// as the dialog's filter list: {"PDF Files (*.pdf)", "All Files (*)"}.
-QStringList FileDialogFilters(const QString& resourceFilter);
-
 // True when both paths name one existing file: the same device and inode, or
 // the same canonical path.
 bool IsSameExistingFile(const QString& a, const QString& b);

@@ -1,6 +1,6 @@
 #include "app/CPDFOutputOptionDlg.h"
 
-#include "app/DialogUnits.h"
+#include "General/UI/DialogUnits.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 

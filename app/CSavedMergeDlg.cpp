@@ -1,6 +1,6 @@
 #include "app/CSavedMergeDlg.h"
 
-#include "app/DialogUnits.h"
+#include "General/UI/DialogUnits.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,8 @@
 #include "General/UI/CStringDlg.h"
 
+#include "General/UI/DialogUnits.h"
+
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,30 +22,6 @@ CStringDlg::HelpHandler& helpHandler()
     static CStringDlg::HelpHandler handler;
     return handler;
 }
-
-// Converts the dialog template's units with the dialog's font: a horizontal
-// unit is a quarter of the average character width, a vertical one an eighth
-// of the character height.
-class DialogUnits
-{
-public:
-    explicit DialogUnits(const QFont& font)
-    {
-        QFontMetrics metrics(font);
-        m_charWidth = std::max(1, metrics.averageCharWidth());
-        m_charHeight = std::max(1, metrics.height());
-    }
-    int x(int units) const { return (units * m_charWidth + 2) / 4; }
-    int y(int units) const { return (units * m_charHeight + 4) / 8; }
-    QRect rect(int left, int top, int width, int height) const
-    {
-        return QRect(x(left), y(top), x(width), y(height));
-    }
-
-private:
-    int m_charWidth;
-    int m_charHeight;
-};
 
 void setControlId(QWidget* w, int id)
 {
@@ -72,29 +49,29 @@ CStringDlg::CStringDlg(QWidget* parent) : QDialog(parent)
     const DialogUnits du(font());
 
     m_edit = new QLineEdit(this);
-    m_edit->setGeometry(du.rect(7, 7, 170, 14));
+    m_edit->setGeometry(du.ToPixels(7, 7, 170, 14));
     setControlId(m_edit, IDC_EDIT);
 
     m_passwordEdit = new QLineEdit(this);
-    m_passwordEdit->setGeometry(du.rect(7, 7, 170, 14));
+    m_passwordEdit->setGeometry(du.ToPixels(7, 7, 170, 14));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->hide();
     setControlId(m_passwordEdit, IDC_PASSWORD);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setGeometry(du.rect(191, 7, 50, 14));
+    m_ok->setGeometry(du.ToPixels(191, 7, 50, 14));
     m_ok->setDefault(true);
     setControlId(m_ok, IDOK);
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setGeometry(du.rect(191, 24, 50, 14));
+    m_cancel->setGeometry(du.ToPixels(191, 24, 50, 14));
     setControlId(m_cancel, IDCANCEL);
 
     setTabOrder(m_edit, m_passwordEdit);
     setTabOrder(m_passwordEdit, m_ok);
     setTabOrder(m_ok, m_cancel);
 
-    setFixedSize(du.x(248), du.y(46));
+    setFixedSize(du.ToPixels(248, 46));
 
     connect(m_ok, &QPushButton::clicked, this, &CStringDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CStringDlg::reject);

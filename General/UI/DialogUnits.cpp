@@ -1,4 +1,4 @@
-#include "app/DialogUnits.h"
+#include "General/UI/DialogUnits.h"
 
 #include <QFontMetrics>
 
