@@ -17,10 +17,18 @@ const char16_t* Utf16(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
-// A bitmap of its own from a device-independent bitmap: 32 or 24 bits per
-// pixel, no compression, rows top-down (negative height) or bottom-up. Null
-// for any other form.
-QImage ImageFromDib(const XpdfBitmapHeader& header, const void* pixels)
+void FreeLibraryPixels(void* pixels)
+{
+    pdfFreeMemory(pixels);
+}
+
+// A bitmap from a device-independent bitmap: 32 or 24 bits per pixel, no
+// compression, rows top-down (negative height) or bottom-up. Null for any
+// other form. Top-down rows are taken over as they are: the bitmap then owns
+// the library's pixels, hands them back through pdfFreeMemory when its last
+// copy goes, and `pixels` is emptied. Bottom-up rows are copied in top-down
+// order and `pixels` stays the caller's.
+QImage ImageFromDib(const XpdfBitmapHeader& header, void*& pixels)
 {
     if (!pixels || header.biCompression != 0 || header.biWidth <= 0 || header.biHeight == 0 ||
         header.biHeight == std::numeric_limits<std::int32_t>::min())
@@ -42,13 +50,17 @@ QImage ImageFromDib(const XpdfBitmapHeader& header, const void* pixels)
     const qint64 stride = (width * bytesPerPixel + 3) / 4 * 4;
     if (stride > std::numeric_limits<int>::max())
         return QImage();
-    const QImage view(static_cast<const uchar*>(pixels), width, height,
-                      static_cast<qsizetype>(stride), format);
-    if (view.isNull())
-        return QImage();
-    // Either form copies the pixels, so the bitmap keeps no pointer into the
-    // library's memory.
-    return header.biHeight < 0 ? view.copy() : view.mirrored(false, true);
+    if (header.biHeight > 0) {
+        const QImage view(static_cast<const uchar*>(pixels), width, height,
+                          static_cast<qsizetype>(stride), format);
+        return view.isNull() ? QImage() : view.mirrored(false, true);
+    }
+    // A null image has not taken the pixels (no cleanup runs for it).
+    QImage adopted(static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(stride),
+                   format, FreeLibraryPixels, pixels);
+    if (!adopted.isNull())
+        pixels = nullptr;
+    return adopted;
 }
 
 } // namespace
@@ -135,7 +147,8 @@ bool PDFViewWrapper::RenderPage(int page, std::unique_ptr<QImage>& result, doubl
     // 3. The viewer's own rotation.
     const int viewerRotation = pdfGetRotate(m_viewer);
 
-    // 4. A bitmap of our own from the library's pixels.
+    // 4. The bitmap; it takes the library's pixels over where it can, so an
+    //    unturned page is not copied.
     QImage bitmap = ImageFromDib(header, pixels);
 
     // 5. Turn it. The remainder keeps the dividend's sign, so a turn below
@@ -156,7 +169,8 @@ bool PDFViewWrapper::RenderPage(int page, std::unique_ptr<QImage>& result, doubl
         }
     }
 
-    // 6. The bitmap refers to its own copy; the library's pixels go back.
+    // 6. Pixels the bitmap did not take over go back now; those it took go
+    //    back with it (a turned bitmap is a new one and has let them go).
     if (pixels)
         pdfFreeMemory(pixels);
 

@@ -278,6 +278,30 @@ TEST_F(PDFViewWrapperTest, RenderTurnsTheBitmapClockwise)
     }
 }
 
+// A bitmap may keep the library's pixels; it must stay sound after its
+// viewer is gone, in a copy after the original is deleted, and when written.
+TEST_F(PDFViewWrapperTest, BitmapsOutliveTheirViewer)
+{
+    const QString path = testsupport::WriteSizedPdf(m_dir.file("sized.pdf"), {{612, 792}});
+    for (const int rotation : {0, 90}) {
+        SCOPED_TRACE(rotation);
+        std::unique_ptr<QImage> bitmap;
+        {
+            Wrapper wrapper(&m_mainWnd);
+            ASSERT_TRUE(wrapper.LoadDocument(path, nullptr, 205, &m_mainWnd, true));
+            ASSERT_TRUE(wrapper.RenderPage(1, bitmap, PAGE_RENDER_DPI, rotation, false));
+        }
+        ASSERT_TRUE(bitmap);
+        const QImage copy = *bitmap;
+        bitmap.reset();
+        EXPECT_TRUE(isBlack(at(copy, rotation == 0 ? Corner::TopLeft : Corner::TopRight)));
+        QImage written = copy;
+        written.setPixel(0, 0, qRgb(1, 2, 3));
+        EXPECT_EQ(written.pixel(0, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFFu);
+        EXPECT_NE(copy.pixel(0, 0), written.pixel(0, 0)) << "a write leaves the shared copy";
+    }
+}
+
 TEST_F(PDFViewWrapperTest, RenderFailsCleanly)
 {
     const QString path = testsupport::WriteMissingPagePdf(m_dir.file("missing.pdf"));
