@@ -1,5 +1,7 @@
 #include "platform/viewer/MupdfContext.h"
 
+#include <QMutex>
+
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -11,7 +13,11 @@ namespace {
 // is the usual second thread, and a benchmark or test may add one more.
 constexpr std::size_t kSpareContexts = 2;
 
-std::mutex g_rendererLocks[FZ_LOCK_MAX];
+// The renderer takes these around every store and glyph-cache access,
+// millions of times a run, nearly always uncontended: QMutex locks and
+// unlocks inline with one atomic operation, where std::mutex goes through
+// the pthread calls.
+QMutex g_rendererLocks[FZ_LOCK_MAX];
 
 void LockRenderer(void*, int lock)
 {
