@@ -2,9 +2,11 @@
 // and pdfunite (whole files only: it cannot pick pages), in one run, and
 // prints wall times, output sizes and the ratios against qpdf.
 //
-// bench_merge <input folder> [runs]
+// bench_merge <input folder> [runs] [job] [--ours-only]
 // The folder is written by scripts/make-merge-bench-inputs.py; each timing is
-// the best of `runs` (default 3).
+// the best of `runs` (default 3). `job` keeps only the jobs whose name holds
+// that text; --ours-only skips qpdf and pdfunite, so that a profiler or
+// /usr/bin/time sees the merge alone.
 
 #include "app/MergeThroughSdk.h"
 
@@ -141,27 +143,31 @@ std::string Cell(const Measure& m, bool ratioOf, const Measure& ref)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool oursOnly = args.removeAll(QStringLiteral("--ours-only")) > 0;
     if (args.size() < 2) {
-        fmt::print(stderr, "usage: bench_merge <input folder> [runs]\n");
+        fmt::print(stderr, "usage: bench_merge <input folder> [runs] [job] [--ours-only]\n");
         return 2;
     }
     const QDir input(args[1]);
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
+    const QString only = args.size() > 3 ? args[3] : QString();
     const Counts counts = ReadIndex(input.path());
     if (counts.empty()) {
         fmt::print(stderr, "no inputs.txt in {}: run scripts/make-merge-bench-inputs.py\n",
                    input.path().toStdString());
         return 2;
     }
-    const QString qpdf = QStandardPaths::findExecutable("qpdf");
-    const QString pdfunite = QStandardPaths::findExecutable("pdfunite");
+    const QString qpdf = oursOnly ? QString() : QStandardPaths::findExecutable("qpdf");
+    const QString pdfunite = oursOnly ? QString() : QStandardPaths::findExecutable("pdfunite");
     QTemporaryDir out;
 
     fmt::print("{} run(s) each, best time; sizes in KB\n", runs);
     fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7}\n", "job", "ours ms",
                "qpdf ms", "unite ms", "t ratio", "ours KB", "qpdf KB", "unite KB", "s ratio");
     for (const Job& job : Jobs(counts)) {
+        if (!job.name.contains(only))
+            continue;
         MergeJob merge = MakeMergeJob(out.filePath("ours.pdf"));
         QStringList qpdfArgs{"--empty", "--pages"};
         QStringList uniteArgs;

@@ -35,6 +35,10 @@ public:
     // The highest PDF version of the sources appended so far.
     const PDFVersion& SourceVersion() const { return m_version; }
 
+    // Counts `version` among the sources' versions: a document in memory may
+    // stand for a file written with a higher one than its own.
+    void RaiseVersion(const PDFVersion& version) { m_version.updateIfGreater(version); }
+
 private:
     QPDF& m_out;
     QPDFPageDocumentHelper m_outPages;

@@ -1,6 +1,7 @@
 #include "platform/pdfsdk/PdfMerger.h"
 
 #include "platform/pdfsdk/PageCopier.h"
+#include "platform/pdfsdk/PartHandOff.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 #include "platform/pdfsdk/ResourceDeduplicator.h"
 
@@ -10,6 +11,8 @@
 
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace pdfsdk {
@@ -64,14 +67,29 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
     }
 
     try {
+        // No more splits come for this merge: the sources the splitters keep
+        // open would only add to what the merge holds.
+        PartHandOff& handOff = PartHandOff::Instance();
+        handOff.ReleaseSources();
+
         // The inputs stay open until the output is written: their stream
         // data is read only then.
-        std::vector<std::unique_ptr<QPDF>> inputs;
+        std::vector<std::shared_ptr<QPDF>> inputs;
+        std::set<const QPDF*> used;
         QPDF out;
         out.emptyPDF();
         PageCopier copier(out);
         for (const QString& path : paths) {
-            inputs.push_back(OpenPdf(path, {}));
+            // A part just written by a splitter is taken as it is in memory.
+            // A document is appended once only: a second time, its pages
+            // would already have their copies.
+            std::optional<HandedPart> handed = handOff.Take(path);
+            if (handed && used.insert(handed->pdf.get()).second) {
+                copier.RaiseVersion(handed->version);
+                inputs.push_back(std::move(handed->pdf));
+            } else {
+                inputs.push_back(OpenPdf(path, {}));
+            }
             QPDF& input = *inputs.back();
             std::vector<int> all(input.getAllPages().size());
             std::iota(all.begin(), all.end(), 0);

@@ -1,6 +1,7 @@
 #include "platform/pdfsdk/PdfSplitter.h"
 
 #include "platform/pdfsdk/PageCopier.h"
+#include "platform/pdfsdk/PartHandOff.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -66,6 +68,28 @@ bool CopyBytes(const QString& path, QFile& to)
 
 } // namespace
 
+PdfSplitter::PdfSplitter() = default;
+
+PdfSplitter::~PdfSplitter()
+{
+    PartHandOff::Instance().Withdraw(this);
+}
+
+std::shared_ptr<QPDF> PdfSplitter::Source(const QString& path, const QString& password)
+{
+    PartHandOff& kept = PartHandOff::Instance();
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp) {
+        if (std::shared_ptr<QPDF> pdf = kept.FindSource(this, *stamp, password))
+            return pdf;
+    }
+    std::shared_ptr<QPDF> pdf = OpenPdf(path, password);
+    // Without a stamp a later change could not be seen: not kept.
+    if (stamp)
+        kept.KeepSource(this, *stamp, password, pdf, pdf->getAllPages().size());
+    return pdf;
+}
+
 HRESULT PdfSplitter::SetSplitOption(std::int32_t option)
 {
     if (option != kOnePartPerCall)
@@ -86,8 +110,12 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
         return E_PATH_NOT_FOUND;
 
     QString partPath;
+    std::shared_ptr<QPDF> source;
+    HandedPart handed;
     try {
-        std::unique_ptr<QPDF> source = OpenPdf(sourcePath, password);
+        handed.sourcePath = sourcePath;
+        handed.sourceStamp = StampOf(sourcePath).value_or(FileStamp{});
+        source = Source(sourcePath, password);
         const size_t count = source->getAllPages().size();
         std::vector<int> indices;
         for (int n : numbers) {
@@ -121,33 +149,43 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
         for (size_t i = 0; wholeFile && i < indices.size(); ++i)
             wholeFile = indices[i] == static_cast<int>(i);
         if (wholeFile) {
-            source.reset();
             if (!CopyBytes(sourcePath, file))
                 throw SdkError(E_WRITE_FAULT, "copying the source into its part");
+            handed.pdf = source;
+            handed.version = source->getVersionAsPDFVersion();
         } else {
             file.close();
-            QPDF part;
-            part.emptyPDF();
-            PageCopier copier(part);
+            auto part = std::make_shared<QPDF>();
+            part->emptyPDF();
+            PageCopier copier(*part);
             copier.Append(*source, indices);
 
             // Parts are read once more by the merger only: stream data is
             // copied as it is and no object streams are made, which keeps
             // this fast.
             const std::string native = NativePath(partPath);
-            QPDFWriter writer(part, native.c_str());
+            QPDFWriter writer(*part, native.c_str());
             writer.setMinimumPDFVersion(copier.SourceVersion());
             writer.setCompressStreams(false);
             writer.setDecodeLevel(qpdf_dl_none);
             writer.setObjectStreamMode(qpdf_o_disable);
             writer.write();
+            handed.pdf = std::move(part);
+            handed.version = copier.SourceVersion();
+            handed.pagesOnly = true;
         }
     } catch (...) {
         if (!partPath.isEmpty())
             QFile::remove(partPath);
+        // Copying changes the source in memory; a copy that failed half-way
+        // may have left it so.
+        if (source)
+            PartHandOff::Instance().ForgetSource(this, source);
         return CodeOfCurrentException("SplitPages");
     }
 
+    if (const std::optional<FileStamp> stamp = StampOf(partPath))
+        PartHandOff::Instance().Offer(this, partPath, *stamp, std::move(handed));
     partFiles.elements.append(partPath);
     return S_OK;
 }

@@ -2,6 +2,11 @@
 
 #include "platform/pdfsdk/IPdfSplitter.h"
 
+#include <cstdint>
+#include <memory>
+
+class QPDF;
+
 namespace pdfsdk {
 
 // The splitter over libqpdf.
@@ -13,10 +18,12 @@ public:
     // `SetSplitOption`. Other values are refused with E_INVALIDARG.
     static constexpr std::int32_t kOnePartPerCall = 1;
 
+    PdfSplitter();
+    ~PdfSplitter() override;
+
     HRESULT SetSplitOption(std::int32_t option) override;
 
-    // The source is opened for this call only and released as soon as its
-    // part is written. Part files carry no encryption, each shared resource
+    // Part files carry no encryption, each shared resource
     // once, the pages' annotations (links between pages of the same part
     // keep leading to them) and their form fields. A part that fails half-way
     // is removed; the folder is not created here. All pages in order of a
@@ -25,6 +32,14 @@ public:
                        const QString& password, SdkArray& partFiles) override;
 
 private:
+    // Sources stay open between calls while their file is unchanged: a merge
+    // meets the same file again after another one (pages of a book with a
+    // report between them), and reading a large file anew costs more than
+    // writing its part. They are closed when a merge begins, beyond a budget
+    // of pages and with the splitter. The parts written are handed to a merger
+    // on this thread as they are in memory (see PartHandOff).
+    std::shared_ptr<QPDF> Source(const QString& path, const QString& password);
+
     std::int32_t m_option = kOnePartPerCall;
     int m_nextPart = 1;
 };

@@ -8,6 +8,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -49,6 +51,16 @@ HRESULT CodeOfErrno(int err)
 std::string NativePath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+std::optional<FileStamp> StampOf(const QString& path)
+{
+    struct stat st
+    {};
+    if (::stat(NativePath(path).c_str(), &st) != 0)
+        return std::nullopt;
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 std::unique_ptr<QPDF> OpenPdf(const QString& path, const QString& password)

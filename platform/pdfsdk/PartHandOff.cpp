@@ -1,0 +1,135 @@
+#include "platform/pdfsdk/PartHandOff.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pdfsdk {
+
+PartHandOff& PartHandOff::Instance()
+{
+    static PartHandOff instance;
+    return instance;
+}
+
+QString PartHandOff::KeyOf(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+std::shared_ptr<QPDF> PartHandOff::FindSource(const void* owner, const FileStamp& stamp,
+                                              const QString& password)
+{
+    const std::lock_guard lock(m_mutex);
+    for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
+        if (it->owner == owner && it->stamp == stamp && it->password == password &&
+            it->thread == std::this_thread::get_id()) {
+            m_sources.splice(m_sources.begin(), m_sources, it);
+            return it->pdf;
+        }
+    }
+    return nullptr;
+}
+
+void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QString& password,
+                             std::shared_ptr<QPDF> pdf, std::size_t pages)
+{
+    std::list<Source> closed;
+    {
+        const std::lock_guard lock(m_mutex);
+        auto sameFile = [&stamp](const Source& s) {
+            return s.stamp.device == stamp.device && s.stamp.inode == stamp.inode;
+        };
+        std::size_t kept = pages;
+        for (auto it = m_sources.begin(); it != m_sources.end();) {
+            auto next = std::next(it);
+            if (it->owner == owner) {
+                // An earlier state of the file is out of date; beyond the
+                // budget, the least recently used go.
+                if ((sameFile(*it) && it->stamp != stamp) || kept + it->pages > kKeptSourcePages)
+                    closed.splice(closed.end(), m_sources, it);
+                else
+                    kept += it->pages;
+            }
+            it = next;
+        }
+        m_sources.push_front(
+            {owner, std::this_thread::get_id(), stamp, password, std::move(pdf), pages});
+    }
+}
+
+void PartHandOff::ForgetSource(const void* owner, const std::shared_ptr<QPDF>& pdf)
+{
+    std::list<Source> closed;
+    const std::lock_guard lock(m_mutex);
+    for (auto it = m_sources.begin(); it != m_sources.end();) {
+        auto next = std::next(it);
+        if (it->owner == owner && it->pdf == pdf)
+            closed.splice(closed.end(), m_sources, it);
+        it = next;
+    }
+}
+
+void PartHandOff::ReleaseSources()
+{
+    std::list<Source> closed;
+    const std::lock_guard lock(m_mutex);
+    for (auto it = m_sources.begin(); it != m_sources.end();) {
+        auto next = std::next(it);
+        if (it->thread == std::this_thread::get_id())
+            closed.splice(closed.end(), m_sources, it);
+        it = next;
+    }
+}
+
+void PartHandOff::Offer(const void* owner, const QString& path, const FileStamp& stamp,
+                        HandedPart part)
+{
+    std::optional<Offered> replaced;
+    const std::lock_guard lock(m_mutex);
+    Offered offer{owner, std::this_thread::get_id(), stamp, std::move(part)};
+    auto [it, added] = m_offers.try_emplace(KeyOf(path), std::move(offer));
+    if (!added) {
+        replaced = std::move(it->second);
+        it->second = std::move(offer);
+    }
+}
+
+std::optional<HandedPart> PartHandOff::Take(const QString& path)
+{
+    std::optional<Offered> offer;
+    {
+        const std::lock_guard lock(m_mutex);
+        auto it = m_offers.find(KeyOf(path));
+        if (it == m_offers.end())
+            return std::nullopt;
+        offer = std::move(it->second);
+        m_offers.erase(it);
+    }
+    if (offer->thread != std::this_thread::get_id() || StampOf(path) != offer->stamp ||
+        StampOf(offer->part.sourcePath) != offer->part.sourceStamp)
+        return std::nullopt;
+    return std::move(offer->part);
+}
+
+void PartHandOff::Withdraw(const void* owner)
+{
+    std::list<Source> closed;
+    std::vector<Offered> ended;
+    const std::lock_guard lock(m_mutex);
+    for (auto it = m_sources.begin(); it != m_sources.end();) {
+        auto next = std::next(it);
+        if (it->owner == owner)
+            closed.splice(closed.end(), m_sources, it);
+        it = next;
+    }
+    for (auto it = m_offers.begin(); it != m_offers.end();) {
+        if (it->second.owner == owner) {
+            ended.push_back(std::move(it->second));
+            it = m_offers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace pdfsdk
