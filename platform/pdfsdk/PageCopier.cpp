@@ -1,5 +1,7 @@
 #include "platform/pdfsdk/PageCopier.h"
 
+#include "platform/pdfsdk/ResourceTrimmer.h"
+
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <map>
@@ -61,7 +63,10 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
         for (int index : pageIndices)
             if (done.insert(index).second) {
                 try {
-                    all.at(index).removeUnreferencedResources();
+                    // The quick scan first; libqpdf's full parse where the
+                    // scan cannot be sure.
+                    if (!TrimUnusedResources(all.at(index).getObjectHandle()))
+                        all.at(index).removeUnreferencedResources();
                 } catch (const std::exception&) {
                     // Contents that cannot be parsed keep all their resources.
                 }
