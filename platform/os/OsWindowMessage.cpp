@@ -23,9 +23,18 @@ std::map<std::string, int>& registry()
     return names;
 }
 
+// Only types handed out by OsRegisterWindowMessage: another user type may
+// belong to an event class of its own, which a receiver would misread.
 bool isRegisteredType(int message)
 {
-    return message >= QEvent::User && message <= QEvent::MaxUser;
+    if (message < QEvent::User || message > QEvent::MaxUser)
+        return false;
+    std::lock_guard<std::mutex> lock(registryMutex());
+    for (const auto& entry : registry()) {
+        if (entry.second == message)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

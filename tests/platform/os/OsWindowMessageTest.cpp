@@ -88,6 +88,10 @@ TEST(OsWindowMessage, NoTargetOrUnregisteredTypeIsRefused)
     EXPECT_FALSE(OsPostMessage(nullptr, msg, 1, 1));
     EXPECT_EQ(OsSendMessage(nullptr, msg, 1, 1), 0);
     EXPECT_FALSE(OsPostMessage(&target, QEvent::Timer, 1, 1));
+    // A user type that was not registered under a name is someone else's.
+    const int foreign = QEvent::registerEventType();
+    EXPECT_FALSE(OsPostMessage(&target, foreign, 1, 1));
+    EXPECT_EQ(OsSendMessage(&target, foreign, 1, 1), 0);
     QCoreApplication::sendPostedEvents(&target);
     EXPECT_TRUE(target.received.empty());
 }
