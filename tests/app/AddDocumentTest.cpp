@@ -26,9 +26,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using doctest::CannotOpen;
 using doctest::ExpectErrorBox;
@@ -114,6 +122,46 @@ TEST_F(AddDocumentTest, FileThatCannotBeOpenedIsRefusedWithItsFullPath)
     }
     EXPECT_TRUE(theApp.g_docs.empty());
     EXPECT_TRUE(app.window.records.empty());
+}
+
+// A named pipe (or device) called *.pdf is no file: reading it would wait for
+// a writer that never comes and freeze the window. It is refused like any
+// file that cannot be opened, without waiting.
+TEST_F(AddDocumentTest, NamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    const QString fifo = dir.file("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    // Bounded wait: should the open block on the pipe, a writer comes after a
+    // while and closes at once, so the reader sees an empty file and the test
+    // fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool hadToUnblock = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                hadToUnblock = true;
+                ::close(fd);
+            }
+        }
+    });
+
+    DialogDriver driver;
+    ExpectErrorBox(driver, CannotOpen(fifo));
+    EXPECT_FALSE(theApp.AddDocument(fifo));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(hadToUnblock) << "opening the pipe waited for a writer";
+    EXPECT_TRUE(driver.allAnswered());
+    EXPECT_TRUE(theApp.g_docs.empty());
 }
 
 TEST_F(AddDocumentTest, FileWithoutPagesIsListedWithNothingChosen)
