@@ -221,6 +221,10 @@ bool WorkThread::Stop(int mode, uint32_t timeoutMs)
                 Lock(kInfinite);
                 std::shared_ptr<WorkItem> current = std::move(m_current);
                 m_current.reset();
+                // An item left running on the detached thread may outlive
+                // this object; its flag must not point into it.
+                if (current)
+                    current->m_pStop = &g_alwaysStop;
                 Unlock();
                 if (current)
                     ReleaseItem(std::move(current));

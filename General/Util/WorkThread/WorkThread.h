@@ -24,9 +24,10 @@ class OsThread;
 // next cancellation point (a sleep, a wait, blocking I/O), unwinding its
 // stack. An item that never reaches a cancellation point cannot be ended
 // early: Stop still returns, the thread is left detached and ends as soon as
-// that item returns, before it touches this object again. Keep the object
-// alive until then, and never put a cancellation point inside a noexcept
-// function (a destructor) of an item, since unwinding out of it aborts.
+// that item returns, before it touches this object again; meanwhile the
+// item's stop flag reads true for good (g_alwaysStop), so the object may go.
+// Never put a cancellation point inside a noexcept function (a destructor)
+// of an item, since unwinding out of it aborts.
 //
 // A derived class stops the thread in its own destructor: the base
 // destructor can only reach the base's ReleaseItem.

@@ -87,6 +87,7 @@ public:
         RunUntilStop, // started, polls the stop flag (at most 5 s), done
         HoldLockFor,  // like RunFor while holding the thread's lock
         BusyFor,      // like RunFor but spinning: no cancellation point
+        BusyPolling,  // like BusyFor, reading its stop flag without heeding it
         ThrowStd,     // throws std::runtime_error("abc")
         ThrowDerived, // throws a type derived from std::logic_error
         ThrowNonStd,  // throws an int
@@ -132,6 +133,15 @@ public:
                 std::this_thread::yield();
             break;
         }
+        case Kind::BusyPolling: {
+            Started();
+            const uint32_t t0 = OsGetTickCount();
+            while (OsGetTickCount() - t0 < m_ms) {
+                stopSeenAtEnd = StopRequested();
+                std::this_thread::yield();
+            }
+            break;
+        }
         case Kind::ThrowStd:
             throw std::runtime_error("abc");
         case Kind::ThrowDerived:
@@ -155,6 +165,7 @@ public:
     std::atomic<bool> done{false};
     std::atomic<int> cancelCalls{0};
     std::atomic<bool> stopSeenByCancel{false};
+    std::atomic<bool> stopSeenAtEnd{false};
 
 private:
     void Started()
@@ -537,6 +548,28 @@ TEST(WorkThreadLifetime, DestructorStopsARunningThread)
     }
     EXPECT_TRUE(item->done);
     EXPECT_LT(OsGetTickCount() - t0, 4000u);
+}
+
+// The destructor's time-out leaves an item without cancellation point running
+// on a detached thread; the flag it keeps reading must not lie inside the
+// destroyed object.
+TEST(WorkThreadLifetime, ItemOutlivingItsDestroyedThreadReadsStopForGood)
+{
+    Watchdog watchdog(30s);
+    Journal journal;
+    auto item = std::make_shared<TestItem>("busy", Kind::BusyPolling, journal, 1500);
+    auto thread = std::make_unique<TestThread>(true);
+    ASSERT_TRUE(thread->Start());
+    thread->Add(item);
+    ASSERT_TRUE(item->WaitStarted());
+    thread.reset();
+    EXPECT_FALSE(item->done) << "the destructor returns before the item does";
+    EXPECT_EQ(item->m_pStop.load(), &g_alwaysStop);
+    const uint32_t t0 = OsGetTickCount();
+    while (!item->done && OsGetTickCount() - t0 < 5000)
+        OsSleep(10);
+    ASSERT_TRUE(item->done);
+    EXPECT_TRUE(item->stopSeenAtEnd);
 }
 
 TEST(RyLockable, LockWithoutWaitFailsOnlyForOtherThreads)
