@@ -2,11 +2,12 @@
 // and pdfunite (whole files only: it cannot pick pages), in one run, and
 // prints wall times, output sizes and the ratios against qpdf.
 //
-// bench_merge <input folder> [runs] [job] [--ours-only]
+// bench_merge <input folder> [runs] [job] [--ours-only] [--keep <folder>]
 // The folder is written by scripts/make-merge-bench-inputs.py; each timing is
 // the best of `runs` (default 3). `job` keeps only the jobs whose name holds
 // that text; --ours-only skips qpdf and pdfunite, so that a profiler or
-// /usr/bin/time sees the merge alone.
+// /usr/bin/time sees the merge alone; --keep writes the outputs of the last
+// job into that folder. Our output is checked with "qpdf --check".
 
 #include "app/MergeThroughSdk.h"
 
@@ -145,8 +146,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool oursOnly = args.removeAll(QStringLiteral("--ours-only")) > 0;
+    QString keep;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep"));
+        at > 0 && at + 1 < args.size()) {
+        keep = args[at + 1];
+        args.remove(at, 2);
+    }
     if (args.size() < 2) {
-        fmt::print(stderr, "usage: bench_merge <input folder> [runs] [job] [--ours-only]\n");
+        fmt::print(
+            stderr,
+            "usage: bench_merge <input folder> [runs] [job] [--ours-only] [--keep <folder>]\n");
         return 2;
     }
     const QDir input(args[1]);
@@ -160,11 +169,13 @@ int main(int argc, char** argv)
     }
     const QString qpdf = oursOnly ? QString() : QStandardPaths::findExecutable("qpdf");
     const QString pdfunite = oursOnly ? QString() : QStandardPaths::findExecutable("pdfunite");
-    QTemporaryDir out;
+    QTemporaryDir temp;
+    const QDir out(keep.isEmpty() ? temp.path() : keep);
 
     fmt::print("{} run(s) each, best time; sizes in KB\n", runs);
-    fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7}\n", "job", "ours ms",
-               "qpdf ms", "unite ms", "t ratio", "ours KB", "qpdf KB", "unite KB", "s ratio");
+    fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n", "job", "ours ms",
+               "qpdf ms", "unite ms", "t ratio", "ours KB", "qpdf KB", "unite KB", "s ratio",
+               "check");
     for (const Job& job : Jobs(counts)) {
         if (!job.name.contains(only))
             continue;
@@ -201,11 +212,15 @@ int main(int argc, char** argv)
             return m.ok ? fmt::format("{}", (m.bytes + 512) / 1024) : std::string("n/a");
         };
         const std::string sizeRatio =
-            ours.ok && ref.ok ? fmt::format("{:.2f}", double(ours.bytes) / ref.bytes) : "n/a";
-        fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7}\n",
+            ours.ok && ref.ok ? fmt::format("{:.3f}", double(ours.bytes) / ref.bytes) : "n/a";
+        // Not timed: "qpdf --check" of our output.
+        const char* check = "n/a";
+        if (ours.ok && !qpdf.isEmpty())
+            check = RunTool(qpdf, {"--check", merge.outputPath}) ? "ok" : "FAILED";
+        fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n",
                    job.name.toStdString(), Cell(ours, false, ref), Cell(ref, false, ref),
                    Cell(unite, false, ref), Cell(ours, true, ref), kb(ours), kb(ref), kb(unite),
-                   sizeRatio);
+                   sizeRatio, check);
     }
     fmt::print("targets: time ratio <= 1.30, size ratio <= 1.00 (against qpdf)\n");
     return 0;

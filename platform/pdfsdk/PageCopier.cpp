@@ -1,5 +1,6 @@
 #include "platform/pdfsdk/PageCopier.h"
 
+#include "platform/pdfsdk/QpdfSupport.h"
 #include "platform/pdfsdk/ResourceTrimmer.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -51,7 +52,7 @@ PageCopier::PageCopier(QPDF& out) : m_out(out), m_outPages(out), m_outForms(out)
 
 void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
 {
-    m_version.updateIfGreater(source.getVersionAsPDFVersion());
+    m_version.updateIfGreater(VersionOf(source));
 
     QPDFPageDocumentHelper sourcePages(source);
     // Attributes inherited from the page tree would be lost with it.

@@ -152,7 +152,7 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
             if (!CopyBytes(sourcePath, file))
                 throw SdkError(E_WRITE_FAULT, "copying the source into its part");
             handed.pdf = source;
-            handed.version = source->getVersionAsPDFVersion();
+            handed.version = VersionOf(*source);
         } else {
             file.close();
             auto part = std::make_shared<QPDF>();

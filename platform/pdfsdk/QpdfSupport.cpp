@@ -88,6 +88,26 @@ std::unique_ptr<QPDF> OpenPdf(const QString& path, const QString& password)
     }
 }
 
+PDFVersion VersionOf(QPDF& pdf)
+{
+    // "major.minor", both plain decimal numbers.
+    const std::string text = pdf.getPDFVersion();
+    const size_t dot = text.find('.');
+    auto number = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        value = std::stoi(digits);
+        return true;
+    };
+    int major = 0;
+    int minor = 0;
+    if (dot == std::string::npos || !number(text.substr(0, dot), major) ||
+        !number(text.substr(dot + 1), minor))
+        return pdf.getVersionAsPDFVersion();
+    return PDFVersion(major, minor, pdf.getExtensionLevel());
+}
+
 HRESULT CodeOfCurrentException(const char* operation)
 {
     HRESULT code = E_FAIL;

@@ -38,6 +38,10 @@ std::optional<FileStamp> StampOf(const QString& path);
 // for it. Throws what libqpdf throws.
 std::unique_ptr<QPDF> OpenPdf(const QString& path, const QString& password);
 
+// The PDF version of `pdf`, as getVersionAsPDFVersion gives it, without the
+// regular expression that one builds on every call.
+PDFVersion VersionOf(QPDF& pdf);
+
 // Turns the exception being handled into a result code and logs it with
 // `operation`. Call only from inside a catch block.
 HRESULT CodeOfCurrentException(const char* operation);

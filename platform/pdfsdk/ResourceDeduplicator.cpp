@@ -173,22 +173,36 @@ int DeduplicateResources(QPDF& pdf)
 
     Replacements done;
     // Each round can make the objects that refer to merged copies equal in
-    // turn (a font program, then its descriptor, then the font).
+    // turn (a font program, then its descriptor, then the font). Only the
+    // candidates' texts take part, so only they are redirected in the rounds.
     for (int round = 0; round < 8; ++round) {
         const Replacements copies = FindCopies(candidates, done);
         if (copies.empty())
             break;
         done.insert(copies.begin(), copies.end());
-        for (auto& h : objects) {
+        for (auto& c : candidates) {
+            QPDFObjectHandle h = c.object;
             if (done.count(h.getObjGen()) || !Redirect(h.isStream() ? h.getDict() : h, copies))
                 continue;
-            if (auto it = candidateOf.find(h.getObjGen()); it != candidateOf.end()) {
-                Candidate& c = candidates[it->second];
-                c.text = TextOf(h);
-                c.changed = true;
-            }
+            c.text = TextOf(h);
+            c.changed = true;
         }
     }
+    if (done.empty())
+        return 0;
+
+    // The rest once, to the copies that stayed at the end: a copy kept in one
+    // round may have been dropped in a later one.
+    Replacements last;
+    for (const auto& [dropped, kept] : done) {
+        QPDFObjectHandle to = kept;
+        for (auto it = done.find(to.getObjGen()); it != done.end(); it = done.find(to.getObjGen()))
+            to = it->second;
+        last.emplace(dropped, to);
+    }
+    for (auto& h : objects)
+        if (!candidateOf.count(h.getObjGen()))
+            Redirect(h.isStream() ? h.getDict() : h, last);
     return static_cast<int>(done.size());
 }
 
