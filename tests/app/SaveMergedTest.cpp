@@ -15,6 +15,10 @@
 #include "app/CSavedMergeDlg.h"
 #include "app/ShellOpen.h"
 
+#include "platform/pdfsdk/IPdfMerger.h"
+#include "platform/pdfsdk/SdkClassIds.h"
+#include "platform/pdfsdk/SdkFactory.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -116,6 +121,39 @@ void ExpectCompletion(DialogDriver& driver, int answer = CSavedMergeDlg::IDCANCE
             static_cast<QPushButton*>(d->GetDlgItem(answer))->click();
     });
 }
+
+// Notes the pages of the part files it is handed, then lets the real merger
+// do the work.
+class NotingMerger : public pdfsdk::SdkObjectOf<pdfsdk::IPdfMerger>
+{
+public:
+    NotingMerger(std::shared_ptr<pdfsdk::IPdfMerger> real, Marks& pages, int& calls)
+        : m_real(std::move(real)), m_pages(pages), m_calls(calls)
+    {}
+
+    pdfsdk::HRESULT SetOutputProtection(const pdfsdk::SdkProtection& protection) override
+    {
+        return m_real->SetOutputProtection(protection);
+    }
+
+    pdfsdk::HRESULT MergeFiles(const std::optional<pdfsdk::SdkArray>& files,
+                               const QString& outputPath) override
+    {
+        ++m_calls;
+        if (files) {
+            for (const QVariant& part : files->elements) {
+                const Marks marks = PageMarks(part.toString());
+                m_pages.insert(m_pages.end(), marks.begin(), marks.end());
+            }
+        }
+        return m_real->MergeFiles(files, outputPath);
+    }
+
+private:
+    std::shared_ptr<pdfsdk::IPdfMerger> m_real;
+    Marks& m_pages;
+    int& m_calls;
+};
 
 class SaveMergedTest : public ::testing::Test
 {
@@ -390,12 +428,28 @@ TEST_F(SaveMergedTest, MissingSourceStopsTheJobAndDeletesTheOutput)
     // The third is never looked at: its absence shows no second message.
     ASSERT_TRUE(QFile::remove(third));
 
+    // The pages gathered before the failure are still merged, then thrown
+    // away: a merger that notes what it was handed stands in front of the
+    // real one.
+    std::shared_ptr<pdfsdk::SdkObject> real;
+    ASSERT_EQ(pdfsdk::CreateSdkInstance(pdfsdk::CLSID_PdfMerger, real), pdfsdk::S_OK);
+    Marks merged;
+    int mergeCalls = 0;
+    pdfsdk::ScopedSdkClass noting(
+        pdfsdk::CLSID_PdfMerger, [&](std::shared_ptr<pdfsdk::SdkObject>& out) {
+            out = std::make_shared<NotingMerger>(
+                std::dynamic_pointer_cast<pdfsdk::IPdfMerger>(real), merged, mergeCalls);
+            return pdfsdk::S_OK;
+        });
+
     DialogDriver driver;
     ExpectFileDialog(driver, dir.path(), "out.pdf");
     ExpectErrorBox(driver, ErrorReading(second));
     ExpectErrorBox(driver, kMergeFailed);
     Save(driver);
     EXPECT_FALSE(QFile::exists(dir.file("out.pdf")));
+    EXPECT_EQ(mergeCalls, 1);
+    EXPECT_EQ(merged, (Marks{"A1", "A2"}));
 }
 
 TEST_F(SaveMergedTest, IncludedFileWithoutPagesCannotBeRead)
