@@ -4,6 +4,8 @@
 #include "General/PDF/PDFInstanceManager.h"
 #include "platform/viewer/XpdfViewer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -47,6 +49,25 @@ private:
     int m_count = 0;
     double m_first = 0;
 };
+
+// Paints every bitmap once, stretched into a cell fitted to its shape with
+// smooth scaling, on a 32-bit surface such as a window's backing store, as a
+// page box paints; seconds.
+double PaintAll(const std::vector<QImage>& images)
+{
+    QImage surface(kThumbnailCell, kThumbnailCell, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double start = Now();
+    for (const QImage& image : images) {
+        const QSizeF size =
+            QSizeF(image.size()).scaled(kThumbnailCell, kThumbnailCell, Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF(0, 0), size), image);
+    }
+    painter.end();
+    return Now() - start;
+}
 
 } // namespace
 
@@ -130,11 +151,13 @@ RunResult RunEngine(const std::vector<std::string>& files)
         result.waitSeconds = std::max(0.0, callback.First() - queued - perPage);
     }
 
+    std::vector<QImage> cached;
     for (std::size_t i = 0; i < instances.size(); ++i) {
         for (int page = 1; page <= pageCounts[i]; ++page) {
             if (const QImage* image = instances[i]->GetPageBitmap(page, false)) {
                 ++result.pages;
                 result.heldBytes += image->sizeInBytes();
+                cached.push_back(*image); // shares the pixels
             } else {
                 ++result.failed;
             }
@@ -142,6 +165,12 @@ RunResult RunEngine(const std::vector<std::string>& files)
     }
     result.rssGrowth = CurrentRssBytes() - rssBefore;
     result.maxRssKb = PeakRssKb();
+
+    result.paintSeconds = PaintAll(cached);
+    for (QImage& image : cached)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    result.paintRgb32Seconds = PaintAll(cached);
+    cached.clear();
     for (PDFInstance* instance : instances)
         manager.ReleaseInstance(instance);
     manager.SetPageCallback(nullptr);

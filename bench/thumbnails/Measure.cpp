@@ -19,9 +19,9 @@ std::string FormatResult(const RunResult& r)
     std::snprintf(
         line, sizeof line,
         "RESULT pages=%d failed=%d seconds=%.6f wait=%.6f cpu=%.6f sys=%.6f maxrss_kb=%ld "
-        "held=%lld rss_growth=%lld\n",
+        "held=%lld rss_growth=%lld paint=%.6f paint_rgb32=%.6f\n",
         r.pages, r.failed, r.seconds, r.waitSeconds, r.cpuSeconds, r.sysSeconds, r.maxRssKb,
-        r.heldBytes, r.rssGrowth);
+        r.heldBytes, r.rssGrowth, r.paintSeconds, r.paintRgb32Seconds);
     return line;
 }
 
@@ -30,13 +30,13 @@ bool ParseResult(const std::string& output, RunResult* r)
     const auto at = output.find("RESULT ");
     if (at == std::string::npos)
         return false;
-    const int n =
-        std::sscanf(output.c_str() + at,
-                    "RESULT pages=%d failed=%d seconds=%lf wait=%lf cpu=%lf sys=%lf maxrss_kb=%ld "
-                    "held=%lld rss_growth=%lld",
-                    &r->pages, &r->failed, &r->seconds, &r->waitSeconds, &r->cpuSeconds,
-                    &r->sysSeconds, &r->maxRssKb, &r->heldBytes, &r->rssGrowth);
-    r->ok = n == 9;
+    const int n = std::sscanf(
+        output.c_str() + at,
+        "RESULT pages=%d failed=%d seconds=%lf wait=%lf cpu=%lf sys=%lf maxrss_kb=%ld "
+        "held=%lld rss_growth=%lld paint=%lf paint_rgb32=%lf",
+        &r->pages, &r->failed, &r->seconds, &r->waitSeconds, &r->cpuSeconds, &r->sysSeconds,
+        &r->maxRssKb, &r->heldBytes, &r->rssGrowth, &r->paintSeconds, &r->paintRgb32Seconds);
+    r->ok = n == 11;
     return r->ok;
 }
 

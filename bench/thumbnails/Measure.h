@@ -18,6 +18,11 @@ struct RunResult
     long maxRssKb = 0;       // peak resident memory of the process
     long long heldBytes = 0; // pixels held by the page caches at the end
     long long rssGrowth = 0; // resident memory gained while rendering
+    // Engine only: painting every cached bitmap once into a thumbnail cell,
+    // as the page boxes do, from the cache's own format and, for
+    // comparison, from 32-bit copies of the same bitmaps.
+    double paintSeconds = 0;
+    double paintRgb32Seconds = 0;
 };
 
 // One line "RESULT key=value ...", and back.

@@ -160,10 +160,18 @@ int main(int argc, char** argv)
                     r.cpuSeconds, bareCpu > 0 ? r.cpuSeconds / bareCpu : 0, r.sysSeconds,
                     r.maxRssKb / 1024.0, r.heldBytes / all, r.rssGrowth / all);
     }
-    if (rows[3].measured)
+    if (rows[3].measured) {
+        const RunResult& e = rows[3].best;
         std::printf("\nengine: %.3f s more waiting for the worker's first look (polls every "
-                    "250 ms), not counted above\n",
-                    rows[3].best.waitSeconds);
+                    "250 ms), estimated from the first report less one page's average time and "
+                    "not counted above; with it the wall ratio is %.3f\n",
+                    e.waitSeconds, bare > 0 ? e.seconds / bare : 0);
+        const int all = std::max(1, e.pages);
+        std::printf("engine: painting each cached bitmap once, smooth-scaled into a %d-pixel "
+                    "cell on a 32-bit surface: %.1f us a page (%.1f us from 32-bit copies of "
+                    "them)\n",
+                    kThumbnailCell, e.paintSeconds * 1e6 / all, e.paintRgb32Seconds * 1e6 / all);
+    }
     std::printf("ratio: wall or processor time / MuPDF bare with its default store; target "
                 "for the engine: 1.15 or less\n");
     return 0;
