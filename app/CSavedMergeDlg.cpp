@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace {
 struct TemplateItem
 {
@@ -67,12 +69,20 @@ CSavedMergeDlg::CSavedMergeDlg(QWidget* parent) : QDialog(parent)
     };
 
     const DialogUnits units(font());
+    const QSize dialogSize = units.ToPixels(kDialogWidth, kDialogHeight);
     QWidget* previous = nullptr;
     for (const TemplateItem& item : kTemplate) {
         QWidget* control = m_controls.at(item.id);
         QRect rect = units.ToPixels(item.x, item.y, item.width, item.height);
         if (item.id == IDC_SAVED_ICON)
             rect.setSize(QSize(kIconPixels, kIconPixels));
+        // The template was measured for a narrower font than ours: a text
+        // that needs more room than its rectangle grows to the right, within
+        // the dialog, instead of losing its end.
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+            const int room = dialogSize.width() - rect.left();
+            rect.setWidth(std::max(rect.width(), std::min(label->sizeHint().width(), room)));
+        }
         control->setGeometry(rect);
         if (qobject_cast<QPushButton*>(control)) {
             if (previous)
@@ -80,7 +90,7 @@ CSavedMergeDlg::CSavedMergeDlg(QWidget* parent) : QDialog(parent)
             previous = control;
         }
     }
-    setFixedSize(units.ToPixels(kDialogWidth, kDialogHeight));
+    setFixedSize(dialogSize);
 
     connect(openButton, &QPushButton::clicked, this, [this] { accept(); });
     connect(doneButton, &QPushButton::clicked, this, [this] { reject(); });

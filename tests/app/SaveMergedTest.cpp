@@ -678,6 +678,25 @@ TEST_P(CompletionTest, OpensWhatTheUserChose)
     EXPECT_EQ(shellCalls, expected);
 }
 
+// The template's rectangles were made for a narrower font than the one
+// here; every text must still be shown whole, inside the dialog.
+TEST(CSavedMergeDlg, ShowsEveryTextWhole)
+{
+    CSavedMergeDlg dlg;
+    const QRect client(QPoint(0, 0), dlg.size());
+    for (int id : {CSavedMergeDlg::IDC_SAVED_TITLE, CSavedMergeDlg::IDC_STATIC}) {
+        auto* label = static_cast<QLabel*>(dlg.GetDlgItem(id));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_TRUE(client.contains(label->geometry())) << label->text().toStdString();
+    }
+    for (int id : {CSavedMergeDlg::IDOK, CSavedMergeDlg::IDYES, CSavedMergeDlg::IDCANCEL}) {
+        auto* button = static_cast<QPushButton*>(dlg.GetDlgItem(id));
+        EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
+        EXPECT_TRUE(client.contains(button->geometry())) << button->text().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Save, CompletionTest,
     ::testing::Values(CompletionCase{"OpenMergedFile", CSavedMergeDlg::IDOK, false, 1},
