@@ -79,10 +79,18 @@ bool Redirect(QPDFObjectHandle h, const Replacements& replacements)
 }
 
 // The object as it would be written, references as references; streams by
-// their dictionary only.
+// their dictionary only, without the length, which the writer sets (and a
+// document written before holds).
 std::string TextOf(QPDFObjectHandle h)
 {
-    return h.isStream() ? "S" + h.getDict().unparse() : "O" + h.unparseResolved();
+    if (!h.isStream())
+        return "O" + h.unparseResolved();
+    QPDFObjectHandle dict = h.getDict();
+    if (!dict.hasKey("/Length"))
+        return "S" + dict.unparse();
+    dict = dict.shallowCopy();
+    dict.removeKey("/Length");
+    return "S" + dict.unparse();
 }
 
 size_t HashOf(const Buffer& data)
