@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -20,20 +21,26 @@ namespace {
 class CountingCallback : public PDFInstanceManager::PDFPageCallback
 {
 public:
+    // Wakes the waiting thread only at the awaited count: a wake-up per page
+    // would be the benchmark's cost, not the engine's.
     void OnPageRetrieved(PDFInstance*, int) override
     {
+        bool reached = false;
         {
             std::lock_guard lock(m_mutex);
             if (m_count++ == 0)
                 m_first = Now();
+            reached = m_count >= m_awaited;
         }
-        m_changed.notify_all();
+        if (reached)
+            m_changed.notify_all();
     }
 
     // False when the reports did not all come within the bound.
     bool WaitFor(int count, std::chrono::seconds bound)
     {
         std::unique_lock lock(m_mutex);
+        m_awaited = count;
         return m_changed.wait_for(lock, bound, [&] { return m_count >= count; });
     }
 
@@ -47,6 +54,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_count = 0;
+    int m_awaited = std::numeric_limits<int>::max();
     double m_first = 0;
 };
 
