@@ -557,7 +557,7 @@ TEST(WorkThreadLifetime, ItemOutlivingItsDestroyedThreadReadsStopForGood)
 {
     Watchdog watchdog(30s);
     Journal journal;
-    auto item = std::make_shared<TestItem>("busy", Kind::BusyPolling, journal, 1500);
+    auto item = std::make_shared<TestItem>("busy", Kind::BusyPolling, journal, 2500);
     auto thread = std::make_unique<TestThread>(true);
     ASSERT_TRUE(thread->Start());
     thread->Add(item);
