@@ -58,7 +58,9 @@ QString WriteImagePdf(const QString& path, char letter, int pages, int rows = 2,
                                       std::string(padding, letter)));
         helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // The writer keeps the name's pointer until it has written.
+    const QByteArray name = QFile::encodeName(path);
+    QPDFWriter writer(pdf, name.constData());
     writer.setCompressStreams(false); // as large as asked for
     writer.write();
     return path;

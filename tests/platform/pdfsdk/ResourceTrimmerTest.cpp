@@ -86,7 +86,9 @@ QString WriteSharedResourcePdf(const QString& path,
         page.replaceKey("/Contents", contents);
         helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // The writer keeps the name's pointer until it has written.
+    const QByteArray name = QFile::encodeName(path);
+    QPDFWriter writer(pdf, name.constData());
     writer.write();
     return path;
 }
