@@ -1,7 +1,6 @@
 #include "platform/viewer/MupdfContext.h"
 
-#include <QMutex>
-
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,11 +12,41 @@ namespace {
 // is the usual second thread, and a benchmark or test may add one more.
 constexpr std::size_t kSpareContexts = 2;
 
-// The renderer takes these around every store and glyph-cache access,
-// millions of times a run, nearly always uncontended: QMutex locks and
-// unlocks inline with one atomic operation, where std::mutex goes through
-// the pthread calls.
-QMutex g_rendererLocks[FZ_LOCK_MAX];
+// A lock of the renderer. It is taken around every store and glyph-cache
+// access, millions of times a run, held briefly (the longest: one glyph's
+// rendering under the font lock) and nearly always free, so its cost is that
+// of its atomic operations: one exchange to take it and a plain release
+// store to give it back, where a mutex needs a second atomic operation. A
+// waiter spins a little, then yields its time slice until the holder is done.
+class RendererLock
+{
+public:
+    void lock()
+    {
+        int spins = 0;
+        while (m_taken.exchange(true, std::memory_order_acquire)) {
+            while (m_taken.load(std::memory_order_relaxed)) {
+                if (++spins < kSpinsBeforeYield)
+                    Pause();
+                else
+                    std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { m_taken.store(false, std::memory_order_release); }
+
+private:
+    static constexpr int kSpinsBeforeYield = 100;
+    static void Pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::atomic<bool> m_taken{false};
+};
+
+RendererLock g_rendererLocks[FZ_LOCK_MAX];
 
 void LockRenderer(void*, int lock)
 {
