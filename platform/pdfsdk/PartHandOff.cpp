@@ -5,6 +5,17 @@
 
 namespace pdfsdk {
 
+namespace {
+
+// Documents to close once the lock is released, so declared before it:
+// closing a large document takes a while.
+struct Closing
+{
+    std::vector<std::shared_ptr<QPDF>> documents;
+};
+
+} // namespace
+
 PartHandOff& PartHandOff::Instance()
 {
     static PartHandOff instance;
@@ -33,7 +44,7 @@ std::shared_ptr<QPDF> PartHandOff::FindSource(const void* owner, const FileStamp
 void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QString& password,
                              std::shared_ptr<QPDF> pdf, std::size_t pages)
 {
-    std::list<Source> closed;
+    Closing closing;
     {
         const std::lock_guard lock(m_mutex);
         auto sameFile = [&stamp](const Source& s) {
@@ -45,9 +56,10 @@ void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QS
             if (it->owner == owner) {
                 // An earlier state of the file is out of date; beyond the
                 // budget, the least recently used go.
-                if ((sameFile(*it) && it->stamp != stamp) || kept + it->pages > kKeptSourcePages)
-                    closed.splice(closed.end(), m_sources, it);
-                else
+                if ((sameFile(*it) && it->stamp != stamp) || kept + it->pages > kKeptSourcePages) {
+                    closing.documents.push_back(std::move(it->pdf));
+                    m_sources.erase(it);
+                } else
                     kept += it->pages;
             }
             it = next;
@@ -59,24 +71,28 @@ void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QS
 
 void PartHandOff::ForgetSource(const void* owner, const std::shared_ptr<QPDF>& pdf)
 {
-    std::list<Source> closed;
+    Closing closing;
     const std::lock_guard lock(m_mutex);
     for (auto it = m_sources.begin(); it != m_sources.end();) {
         auto next = std::next(it);
-        if (it->owner == owner && it->pdf == pdf)
-            closed.splice(closed.end(), m_sources, it);
+        if (it->owner == owner && it->pdf == pdf) {
+            closing.documents.push_back(std::move(it->pdf));
+            m_sources.erase(it);
+        }
         it = next;
     }
 }
 
 void PartHandOff::ReleaseSources()
 {
-    std::list<Source> closed;
+    Closing closing;
     const std::lock_guard lock(m_mutex);
     for (auto it = m_sources.begin(); it != m_sources.end();) {
         auto next = std::next(it);
-        if (it->thread == std::this_thread::get_id())
-            closed.splice(closed.end(), m_sources, it);
+        if (it->thread == std::this_thread::get_id()) {
+            closing.documents.push_back(std::move(it->pdf));
+            m_sources.erase(it);
+        }
         it = next;
     }
 }
@@ -84,18 +100,19 @@ void PartHandOff::ReleaseSources()
 void PartHandOff::Offer(const void* owner, const QString& path, const FileStamp& stamp,
                         HandedPart part)
 {
-    std::optional<Offered> replaced;
+    Closing closing;
     const std::lock_guard lock(m_mutex);
     Offered offer{owner, std::this_thread::get_id(), stamp, std::move(part)};
     auto [it, added] = m_offers.try_emplace(KeyOf(path), std::move(offer));
     if (!added) {
-        replaced = std::move(it->second);
+        closing.documents.push_back(std::move(it->second.part.pdf));
         it->second = std::move(offer);
     }
 }
 
 std::optional<HandedPart> PartHandOff::Take(const QString& path)
 {
+    Closing closing;
     std::optional<Offered> offer;
     {
         const std::lock_guard lock(m_mutex);
@@ -106,25 +123,28 @@ std::optional<HandedPart> PartHandOff::Take(const QString& path)
         m_offers.erase(it);
     }
     if (offer->thread != std::this_thread::get_id() || StampOf(path) != offer->stamp ||
-        StampOf(offer->part.sourcePath) != offer->part.sourceStamp)
+        StampOf(offer->part.sourcePath) != offer->part.sourceStamp) {
+        closing.documents.push_back(std::move(offer->part.pdf));
         return std::nullopt;
+    }
     return std::move(offer->part);
 }
 
 void PartHandOff::Withdraw(const void* owner)
 {
-    std::list<Source> closed;
-    std::vector<Offered> ended;
+    Closing closing;
     const std::lock_guard lock(m_mutex);
     for (auto it = m_sources.begin(); it != m_sources.end();) {
         auto next = std::next(it);
-        if (it->owner == owner)
-            closed.splice(closed.end(), m_sources, it);
+        if (it->owner == owner) {
+            closing.documents.push_back(std::move(it->pdf));
+            m_sources.erase(it);
+        }
         it = next;
     }
     for (auto it = m_offers.begin(); it != m_offers.end();) {
         if (it->second.owner == owner) {
-            ended.push_back(std::move(it->second));
+            closing.documents.push_back(std::move(it->second.part.pdf));
             it = m_offers.erase(it);
         } else {
             ++it;

@@ -72,59 +72,62 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
         PartHandOff& handOff = PartHandOff::Instance();
         handOff.ReleaseSources();
 
-        // A part just written by a splitter is taken as it is in memory. A
-        // document is appended once only: a second time, its pages would
-        // already have their copies.
-        std::set<const QPDF*> used;
-        auto handed = [&](const QString& path) {
-            std::optional<HandedPart> part = handOff.Take(path);
-            if (part && !used.insert(part->pdf.get()).second)
-                part.reset();
-            return part;
-        };
-
-        // A first part that holds nothing but its pages becomes the output
-        // itself, with the other parts appended to it: its pages need no copy.
-        std::shared_ptr<QPDF> out;
-        PDFVersion firstVersion;
-        qsizetype next = 0;
-        std::optional<HandedPart> first = handed(paths.front());
-        if (first && first->pagesOnly) {
-            out = std::move(first->pdf);
-            firstVersion = first->version;
-            next = 1;
-        } else {
-            out = std::make_shared<QPDF>();
-            out->emptyPDF();
-        }
-        PageCopier copier(*out);
-        copier.RaiseVersion(firstVersion);
-
         // The inputs stay open until the output is written: their stream
         // data is read only then.
+        std::shared_ptr<QPDF> out;
         std::vector<std::shared_ptr<QPDF>> inputs;
-        for (qsizetype i = next; i < paths.size(); ++i) {
-            std::optional<HandedPart> part = i == 0 ? std::move(first) : handed(paths[i]);
-            if (part) {
-                copier.RaiseVersion(part->version);
-                inputs.push_back(std::move(part->pdf));
-            } else {
-                inputs.push_back(OpenPdf(paths[i], {}));
-            }
-            QPDF& input = *inputs.back();
-            std::vector<int> all(input.getAllPages().size());
-            std::iota(all.begin(), all.end(), 0);
-            copier.Append(input, all);
-        }
-        DeduplicateResources(*out);
+        {
+            // A part just written by a splitter is taken as it is in memory.
+            // A document is appended once only: a second time, its pages
+            // would already have their copies.
+            std::set<const QPDF*> used;
+            auto handed = [&](const QString& path) {
+                std::optional<HandedPart> part = handOff.Take(path);
+                if (part && !used.insert(part->pdf.get()).second)
+                    part.reset();
+                return part;
+            };
 
-        const std::string native = NativePath(outputPath);
-        QPDFWriter writer(*out, native.c_str());
-        writer.setMinimumPDFVersion(copier.SourceVersion());
-        writer.setObjectStreamMode(qpdf_o_generate);
-        if (m_protection)
-            SetEncryption(writer, *m_protection);
-        writer.write();
+            // A first part that holds nothing but its pages becomes the
+            // output itself, with the other parts appended to it: its pages
+            // need no copy.
+            PDFVersion firstVersion;
+            qsizetype next = 0;
+            std::optional<HandedPart> first = handed(paths.front());
+            if (first && first->pagesOnly) {
+                out = std::move(first->pdf);
+                firstVersion = first->version;
+                next = 1;
+            } else {
+                out = std::make_shared<QPDF>();
+                out->emptyPDF();
+            }
+            PageCopier copier(*out);
+            copier.RaiseVersion(firstVersion);
+
+            for (qsizetype i = next; i < paths.size(); ++i) {
+                std::optional<HandedPart> part = i == 0 ? std::move(first) : handed(paths[i]);
+                if (part) {
+                    copier.RaiseVersion(part->version);
+                    inputs.push_back(std::move(part->pdf));
+                } else {
+                    inputs.push_back(OpenPdf(paths[i], {}));
+                }
+                QPDF& input = *inputs.back();
+                std::vector<int> all(input.getAllPages().size());
+                std::iota(all.begin(), all.end(), 0);
+                copier.Append(input, all);
+            }
+            DeduplicateResources(*out);
+
+            const std::string native = NativePath(outputPath);
+            QPDFWriter writer(*out, native.c_str());
+            writer.setMinimumPDFVersion(copier.SourceVersion());
+            writer.setObjectStreamMode(qpdf_o_generate);
+            if (m_protection)
+                SetEncryption(writer, *m_protection);
+            writer.write();
+        }
     } catch (...) {
         return CodeOfCurrentException("MergeFiles");
     }
