@@ -33,16 +33,18 @@ void SetEncryption(QPDFWriter& writer, const SdkProtection& p)
     const std::string owner = p.ownerPassword.toStdString();
     // The choices govern printing, annotating, filling in forms and copying;
     // access for assistive technology, assembling and other changes stay
-    // allowed, as no choice speaks of them.
-    writer.setR6EncryptionParameters(user.c_str(), owner.c_str(),
-                                     /*allow_accessibility=*/true,
-                                     /*allow_extract=*/p.allowCopying,
-                                     /*allow_assemble=*/true,
-                                     /*allow_annotate_and_form=*/p.allowAnnotation,
-                                     /*allow_form_filling=*/p.allowFillingForms,
-                                     /*allow_modify_other=*/true,
-                                     p.allowPrinting ? qpdf_r3p_full : qpdf_r3p_none,
-                                     /*encrypt_metadata_aes=*/true);
+    // allowed, as no choice speaks of them. A PDF file's annotation
+    // permission also lets a reader fill in forms, so it is withheld when
+    // filling in forms is.
+    writer.setR6EncryptionParameters(
+        user.c_str(), owner.c_str(),
+        /*allow_accessibility=*/true,
+        /*allow_extract=*/p.allowCopying,
+        /*allow_assemble=*/true,
+        /*allow_annotate_and_form=*/p.allowAnnotation && p.allowFillingForms,
+        /*allow_form_filling=*/p.allowFillingForms,
+        /*allow_modify_other=*/true, p.allowPrinting ? qpdf_r3p_full : qpdf_r3p_none,
+        /*encrypt_metadata_aes=*/true);
 }
 
 } // namespace

@@ -511,7 +511,8 @@ TEST_F(RealMergeTest, ProtectedOutputOpensOnlyWithItsPassword)
     ASSERT_TRUE(reader.opened) << reader.error;
     EXPECT_EQ(reader.revision, 6);
     EXPECT_TRUE(reader.allowPrint);
-    EXPECT_TRUE(reader.allowAnnotate);
+    // Annotating would let a reader fill in the forms, so it goes with them.
+    EXPECT_FALSE(reader.allowAnnotate);
     EXPECT_FALSE(reader.allowFillForms);
     EXPECT_FALSE(reader.allowCopy);
     EXPECT_TRUE(ReadPdf(job.outputPath, "author").ownerPasswordMatched);

@@ -155,7 +155,9 @@ TEST_P(PdfMergerProtection, OpensOnlyWithPasswordAndCarriesPermissions)
     EXPECT_EQ(user.revision, 6);
     EXPECT_FALSE(user.ownerPasswordMatched);
     EXPECT_EQ(user.allowPrint, p.allowPrinting);
-    EXPECT_EQ(user.allowAnnotate, p.allowAnnotation);
+    // The annotation permission of a PDF file also lets a reader fill in
+    // forms: a form restriction must withhold it too.
+    EXPECT_EQ(user.allowAnnotate, p.allowAnnotation && p.allowFillingForms);
     EXPECT_EQ(user.allowFillForms, p.allowFillingForms);
     EXPECT_EQ(user.allowCopy, p.allowCopying);
     EXPECT_EQ(PageMarks(out, p.userPassword), (Marks{"A1", "A2"}));
@@ -172,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProtectionCase{"AllRestricted", {"user", "owner", false, false, false, false}},
         ProtectionCase{"NoCopyNoPrint", {"user", "owner", false, true, true, false}},
         ProtectionCase{"NoAnnotationNoForms", {"user", "owner", true, false, false, true}},
+        ProtectionCase{"NoAnnotation", {"user", "owner", true, false, true, true}},
+        ProtectionCase{"NoForms", {"user", "owner", true, true, false, true}},
         ProtectionCase{"NonAsciiPasswords",
                        {QString::fromUtf8("\xC3\xBC"
                                           "ser"),
