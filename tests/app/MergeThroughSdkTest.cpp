@@ -327,6 +327,21 @@ TEST_F(FakeSdkTest, TemporaryFolderIsNamedAfterTheTimeAndRemovedAfterSuccess)
     EXPECT_TRUE(TempFolders().isEmpty());
 }
 
+TEST_F(FakeSdkTest, FolderLeftByAnEarlierMergeIsReused)
+{
+    // Folders for the next seconds, as failed merges would have left them.
+    constexpr qint64 kAhead = 5000;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    for (qint64 ms = start; ms < start + kAhead; ++ms)
+        ASSERT_TRUE(QDir(tmp.path()).mkdir(QString("drelmont_%1").arg(ms)));
+
+    MergeThroughSdk(Job({{"/a.pdf", 1}}));
+    ASSERT_LT(QDateTime::currentMSecsSinceEpoch(), start + kAhead) << "machine too slow to tell";
+    EXPECT_EQ(rec.calls[1], "SplitPages /a.pdf 1 TEMP pw=");
+    // The one it used went with its part file; the others stay.
+    EXPECT_EQ(TempFolders().size(), kAhead - 1);
+}
+
 TEST_F(FakeSdkTest, SdkFailuresCarryTheirCodeAndLeaveTheFolder)
 {
     const MergeJob job = Job({{"/a.pdf", 1}, {"/b.pdf", 1}});
