@@ -94,6 +94,16 @@ std::vector<Job> Jobs(const Counts& n)
                 sparse.ranges.push_back({file, p, p});
         jobs.push_back(sparse);
     }
+    {
+        // Many runs, each file met again after the other one.
+        Job alternating{"ten-page runs of book and manual by turns", {}, false};
+        for (int p = 1; p <= n.at("manual.pdf"); p += 10) {
+            const int last = std::min(p + 9, n.at("manual.pdf"));
+            alternating.ranges.push_back({"book.pdf", p, last});
+            alternating.ranges.push_back({"manual.pdf", p, last});
+        }
+        jobs.push_back(alternating);
+    }
     jobs.push_back({"small: two pages of manual", {{"manual.pdf", 5, 6}}, false});
     return jobs;
 }
@@ -173,7 +183,7 @@ int main(int argc, char** argv)
     const QDir out(keep.isEmpty() ? temp.path() : keep);
 
     fmt::print("{} run(s) each, best time; sizes in KB\n", runs);
-    fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n", "job", "ours ms",
+    fmt::print("{:<42} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n", "job", "ours ms",
                "qpdf ms", "unite ms", "t ratio", "ours KB", "qpdf KB", "unite KB", "s ratio",
                "check");
     for (const Job& job : Jobs(counts)) {
@@ -217,7 +227,7 @@ int main(int argc, char** argv)
         const char* check = "n/a";
         if (ours.ok && !qpdf.isEmpty())
             check = RunTool(qpdf, {"--check", merge.outputPath}) ? "ok" : "FAILED";
-        fmt::print("{:<38} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n",
+        fmt::print("{:<42} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n",
                    job.name.toStdString(), Cell(ours, false, ref), Cell(ref, false, ref),
                    Cell(unite, false, ref), Cell(ours, true, ref), kb(ours), kb(ref), kb(unite),
                    sizeRatio, check);
