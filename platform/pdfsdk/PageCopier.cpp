@@ -3,9 +3,11 @@
 #include "platform/pdfsdk/QpdfSupport.h"
 #include "platform/pdfsdk/ResourceTrimmer.h"
 
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace pdfsdk {
@@ -37,6 +39,37 @@ bool PagesShareResources(std::vector<QPDFPageObjectHelper>& pages)
 QPDFObjectHandle Indirect(QPDF& owner, QPDFObjectHandle h)
 {
     return h.isIndirect() ? h : owner.makeIndirectObject(h);
+}
+
+// Links that name their destination look it up in the source's catalog,
+// which does not come along: they are given the destination itself.
+void ResolveNamedLinks(QPDF& source, QPDFObjectHandle annots,
+                       std::optional<QPDFOutlineDocumentHelper>& names)
+{
+    for (auto annot : annots.aitems()) {
+        if (!annot.isDictionary() || !annot.getKey("/Subtype").isNameAndEquals("/Link"))
+            continue;
+        QPDFObjectHandle holder = annot;
+        std::string key = "/Dest";
+        QPDFObjectHandle action = annot.getKey("/A");
+        if (!annot.hasKey("/Dest") && action.isDictionary() &&
+            action.getKey("/S").isNameAndEquals("/GoTo")) {
+            holder = action;
+            key = "/D";
+        }
+        QPDFObjectHandle dest = holder.getKey(key);
+        if (!dest.isName() && !dest.isString())
+            continue;
+        try {
+            if (!names)
+                names.emplace(source); // reads the outlines: only when needed
+            QPDFObjectHandle resolved = names->resolveNamedDest(dest);
+            if (resolved.isArray())
+                holder.replaceKey(key, resolved);
+        } catch (const std::exception&) {
+            // A damaged name tree: the link keeps its name and leads nowhere.
+        }
+    }
 }
 
 struct CopiedPage
@@ -103,12 +136,15 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
     //    bring the fields and their shared resources along.
     QPDFAcroFormDocumentHelper sourceForms(source);
     const bool forms = sourceForms.hasAcroForm();
+    std::optional<QPDFOutlineDocumentHelper> names;
     for (auto& page : copied) {
         const bool repeat = page.firstCopy.isInitialized();
         QPDFObjectHandle from = repeat ? page.firstCopy : page.source;
         QPDFObjectHandle annots = from.getKey("/Annots");
         if (!annots.isArray() || annots.getArrayNItems() == 0)
             continue;
+        if (!repeat)
+            ResolveNamedLinks(source, annots, names);
         if (forms) {
             if (repeat)
                 m_outForms.fixCopiedAnnotations(page.copy, from, m_outForms);

@@ -6,6 +6,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -53,7 +54,20 @@ void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, QPDFObjectHandle font
     auto dest = QPDFObjectHandle::newArray();
     dest.appendItem(pages.back());
     dest.appendItem(QPDFObjectHandle::newName("/Fit"));
-    link.replaceKey("/Dest", dest);
+    if (fixture.namedLink) {
+        // As many writers do: a go-to action naming an entry of the name tree.
+        auto tree = QPDFObjectHandle::newDictionary();
+        auto names = QPDFObjectHandle::newArray();
+        names.appendItem(QPDFObjectHandle::newString("last"));
+        names.appendItem(pdf.makeIndirectObject(dest));
+        tree.replaceKey("/Names", names);
+        auto nameDict = QPDFObjectHandle::newDictionary();
+        nameDict.replaceKey("/Dests", pdf.makeIndirectObject(tree));
+        pdf.getRoot().replaceKey("/Names", nameDict);
+        link.replaceKey("/A", QPDFObjectHandle::parse("<< /S /GoTo /D (last) >>"));
+    } else {
+        link.replaceKey("/Dest", dest);
+    }
     annots.appendItem(link);
 
     const std::string letter(1, fixture.letter);
@@ -212,6 +226,7 @@ PdfInfo ReadPdf(const QString& path, const QString& password)
             index[all[i].getObjGen()] = static_cast<int>(i);
 
         QPDFAcroFormDocumentHelper afdh(pdf);
+        QPDFOutlineDocumentHelper outlines(pdf);
         static const std::regex markRe("FOLVANE-MARK ([A-Z][0-9]+)");
         for (auto page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPageInfo pi;
@@ -238,6 +253,8 @@ PdfInfo ReadPdf(const QString& path, const QString& password)
                     auto dest = obj.getKey("/Dest");
                     if (!dest.isArray() && obj.getKey("/A").isDictionary())
                         dest = obj.getKey("/A").getKey("/D");
+                    if (dest.isName() || dest.isString())
+                        dest = outlines.resolveNamedDest(dest);
                     pi.linkTarget = PageIndexOf(index, dest);
                 }
             }

@@ -39,6 +39,9 @@ struct PdfFixture
     // Page 1 gets a link to the last page and a text field named
     // "field<letter>" with the value "value <letter>".
     bool linkAndField = false;
+    // With `linkAndField`: the link names its destination, through the
+    // document's name tree, instead of giving the page itself.
+    bool namedLink = false;
     // All pages share one resource dictionary holding one font per page, of
     // which each page uses only its own. Otherwise every page has its own
     // dictionary naming the one font that all pages share.
@@ -59,7 +62,8 @@ struct PdfPageInfo
     int rotation = 0;
     int annotations = 0;
     // Index (from 0) of the page in the same file that the page's first link
-    // leads to; -1 when there is no link or it leads nowhere.
+    // leads to, named destinations resolved; -1 when there is no link or it
+    // leads nowhere.
     int linkTarget = -1;
     std::vector<std::string> fields; // fully qualified names of its widgets
 };

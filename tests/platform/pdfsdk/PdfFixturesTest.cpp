@@ -30,18 +30,22 @@ TEST(PdfFixturesTest, PagesCarryMarkSizeAndRotation)
 TEST(PdfFixturesTest, LinkAndFieldAreReadBack)
 {
     TempDir dir;
-    PdfFixture f;
-    f.letter = 'B';
-    f.pages = 3;
-    f.linkAndField = true;
-    const PdfInfo info = ReadPdf(WritePdf(dir.file("b.pdf"), f));
-    ASSERT_TRUE(info.opened) << info.error;
-    EXPECT_EQ(info.pages[0].annotations, 2);
-    EXPECT_EQ(info.pages[0].linkTarget, 2);
-    EXPECT_EQ(info.pages[0].fields, std::vector<std::string>{"fieldB"});
-    EXPECT_EQ(info.fieldValues, std::vector<std::string>{"fieldB=value B"});
-    std::string out;
-    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, dir.file("b.pdf"), {}, &out)) << out;
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named destination" : "page destination");
+        PdfFixture f;
+        f.letter = 'B';
+        f.pages = 3;
+        f.linkAndField = true;
+        f.namedLink = named;
+        const PdfInfo info = ReadPdf(WritePdf(dir.file("b.pdf"), f));
+        ASSERT_TRUE(info.opened) << info.error;
+        EXPECT_EQ(info.pages[0].annotations, 2);
+        EXPECT_EQ(info.pages[0].linkTarget, 2);
+        EXPECT_EQ(info.pages[0].fields, std::vector<std::string>{"fieldB"});
+        EXPECT_EQ(info.fieldValues, std::vector<std::string>{"fieldB=value B"});
+        std::string out;
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, dir.file("b.pdf"), {}, &out)) << out;
+    }
 }
 
 struct EncryptionCase

@@ -29,12 +29,13 @@ class PdfMergerTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_EQ(CreateSdkObject(CLSID_PdfMerger, merger), S_OK); }
 
-    QString Make(char letter, int pages, bool linkAndField = false)
+    QString Make(char letter, int pages, bool linkAndField = false, bool namedLink = false)
     {
         PdfFixture f;
         f.letter = letter;
         f.pages = pages;
         f.linkAndField = linkAndField;
+        f.namedLink = namedLink;
         return WritePdf(dir.file(QString("%1.pdf").arg(letter)), f);
     }
 
@@ -60,18 +61,20 @@ TEST_F(PdfMergerTest, JoinsFilesInArrayOrder)
 TEST_F(PdfMergerTest, KeepsLinksAndFieldsOfEveryFile)
 {
     const QString b = Make('B', 3, true);
+    const QString c = Make('C', 2, true, true); // its link names its destination
     const QString out = dir.file("out.pdf");
     // The same file twice: its field names clash and the second is renamed.
-    ASSERT_EQ(merger->MergeFiles(Files({b, b}), out), S_OK);
+    ASSERT_EQ(merger->MergeFiles(Files({b, b, c}), out), S_OK);
     const PdfInfo info = ReadPdf(out);
-    ASSERT_EQ(info.pages.size(), 6u);
+    ASSERT_EQ(info.pages.size(), 8u);
     EXPECT_EQ(info.pages[0].linkTarget, 2);
     EXPECT_EQ(info.pages[3].linkTarget, 5);
+    EXPECT_EQ(info.pages[6].linkTarget, 7);
     ASSERT_EQ(info.pages[0].fields.size(), 1u);
     ASSERT_EQ(info.pages[3].fields.size(), 1u);
     EXPECT_EQ(info.pages[0].fields[0], "fieldB");
     EXPECT_NE(info.pages[3].fields[0], "fieldB");
-    EXPECT_EQ(info.fieldValues.size(), 2u);
+    EXPECT_EQ(info.fieldValues.size(), 3u);
     std::string check;
     EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
 }

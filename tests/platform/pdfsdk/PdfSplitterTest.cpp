@@ -309,20 +309,22 @@ TEST_F(PdfSplitterTest, LinksAndFieldsKeepWorking)
     f.pages = 3;
     f.linkAndField = true; // page 1 links to page 3 and holds "fieldB"
     const QString source = WritePdf(dir.file("b.pdf"), f);
+    f.namedLink = true; // the same link through a named destination
+    const QString named = WritePdf(dir.file("named.pdf"), f);
 
     struct Case
     {
+        QString source;
         const char* pages;
         int linkPage;   // index of the page with the link
         int linkTarget; // where the link must lead; -1 when page 3 is not kept
     } cases[] = {
-        {"1,2,3", 0, 2},
-        {"3,1", 1, 0},
-        {"1,2", 0, -1},
+        {source, "1,2,3", 0, 2}, {source, "3,1", 1, 0}, {source, "1,2", 0, -1},
+        {named, "3,1", 1, 0},    {named, "1,3", 0, 1},  {named, "1,2", 0, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pages);
-        const QString part = SplitOne(source, c.pages);
+        SCOPED_TRACE(c.source.toStdString() + " " + c.pages);
+        const QString part = SplitOne(c.source, c.pages);
         const PdfInfo info = ReadPdf(part);
         ASSERT_TRUE(info.opened) << info.error;
         EXPECT_EQ(info.pages[c.linkPage].annotations, 2);
