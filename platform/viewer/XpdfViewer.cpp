@@ -116,6 +116,10 @@ int OpenDocument(fz_context* ctx, const char* path, const char* password, bool w
     return rc;
 }
 
+// The renderer takes the page count from the tree's root. Every page is an
+// object of its own, so a count beyond the file's object table is damage; it
+// is cut down to that table, or a small file with a broken count would hold
+// records (and, above this layer, caches) for millions of pages.
 bool CountPages(fz_context* ctx, pdf_document* doc, int* count)
 {
     bool ok = true;
@@ -123,6 +127,9 @@ bool CountPages(fz_context* ctx, pdf_document* doc, int* count)
     fz_try(ctx)
     {
         *count = pdf_count_pages(ctx, doc);
+        const int objects = pdf_xref_len(ctx, doc);
+        if (*count > objects)
+            *count = objects;
     }
     fz_catch(ctx)
     {

@@ -138,12 +138,13 @@ QString WriteGarbagePdf(const QString& path, bool withHeader, int size)
     return WriteBytes(path, bytes);
 }
 
-QString WriteMissingPagePdf(const QString& path)
+QString WriteMissingPagePdf(const QString& path, int claimedPages)
 {
     const std::string content = "0 g 0 0 100 100 re f";
     return WriteBytes(path, RawPdf({
                                 "<< /Type /Catalog /Pages 2 0 R >>",
-                                "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>",
+                                "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count " +
+                                    std::to_string(claimedPages) + " >>",
                                 PageObject(2, 5),
                                 PageObject(2, 5),
                                 StreamObject(content),

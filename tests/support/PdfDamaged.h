@@ -42,9 +42,10 @@ QString WriteTruncatedPdf(const QString& path, int keepBytes);
 // "%PDF-1.7" header line, so only the body is garbage.
 QString WriteGarbagePdf(const QString& path, bool withHeader, int size = 4096);
 
-// A two-page document whose page tree claims three pages: the third cannot be
-// found, so opening works and that page cannot be rendered.
-QString WriteMissingPagePdf(const QString& path);
+// A two-page document whose page tree claims `claimedPages` pages (three by
+// default): those past the second cannot be found, so opening works and they
+// cannot be rendered.
+QString WriteMissingPagePdf(const QString& path, int claimedPages = 3);
 
 // A document whose page tree refers to itself (its /Kids lists the root
 // /Pages node); a reader must not loop on it.

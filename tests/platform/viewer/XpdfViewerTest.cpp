@@ -404,6 +404,20 @@ TEST(XpdfViewer, DamagedPageTreesLoadAndFailOnlyTheirBrokenPages)
         EXPECT_EQ(Render(viewer.get(), 3).rc, PDF_ERR_DAMAGED);
     }
     {
+        // A broken count must not make a small file hold records (and, above
+        // this layer, caches and page boxes) for pages it cannot contain:
+        // each page is an object of its own.
+        SCOPED_TRACE("tree claims far more pages than the file has objects");
+        Viewer viewer;
+        ASSERT_EQ(viewer.load(WriteMissingPagePdf(dir.file("overcount.pdf"), 20'000'000)), PDF_OK);
+        const int pages = pdfGetNumPages(viewer.get());
+        EXPECT_GE(pages, 2);
+        EXPECT_LE(pages, 6); // the objects of the file
+        EXPECT_EQ(Render(viewer.get(), 1).rc, PDF_OK);
+        EXPECT_EQ(Render(viewer.get(), 2).rc, PDF_OK);
+        EXPECT_EQ(Render(viewer.get(), pages).rc, PDF_ERR_DAMAGED);
+    }
+    {
         SCOPED_TRACE("tree that contains itself");
         Viewer viewer;
         ASSERT_EQ(viewer.load(WriteCyclicPageTreePdf(dir.file("cyclic.pdf"))), PDF_OK);
