@@ -31,6 +31,7 @@ struct Recorder
 {
     Calls calls;
     int created = 0;
+    std::string creations; // the classes asked for, in order
     int alive = 0;
     // Answer of the split call with this index (from 0); by default one part
     // file, made in the folder.
@@ -137,6 +138,7 @@ protected:
           m_splitter(CLSID_PdfSplitter,
                      [this](std::shared_ptr<SdkObject>& out) {
                          ++rec.created;
+                         rec.creations += "splitter ";
                          if (Failed(rec.splitterCreation))
                              return rec.splitterCreation;
                          if (rec.splitterLacksInterface)
@@ -147,6 +149,7 @@ protected:
                      }),
           m_merger(CLSID_PdfMerger, [this](std::shared_ptr<SdkObject>& out) {
               ++rec.created;
+              rec.creations += "merger ";
               if (Failed(rec.mergerCreation))
                   return rec.mergerCreation;
               out = std::make_shared<FakeMerger>(rec);
@@ -351,23 +354,27 @@ TEST_F(FakeSdkTest, SdkFailuresCarryTheirCodeAndLeaveTheFolder)
         std::function<void(Recorder&)> arrange;
         HRESULT code;
         Calls calls;
-        int parts; // part files left in the folder
+        int parts;             // part files left in the folder
+        const char* creations; // the splitter first, then the merger
     } cases[] = {
         {"splitter not created",
          [](Recorder& r) { r.splitterCreation = REGDB_E_CLASSNOTREG; },
          REGDB_E_CLASSNOTREG,
          {},
-         0},
+         0,
+         "splitter "},
         {"splitter lacks its interface",
          [](Recorder& r) { r.splitterLacksInterface = true; },
          E_NOINTERFACE,
          {},
-         0},
+         0,
+         "splitter "},
         {"merger not created",
          [](Recorder& r) { r.mergerCreation = E_OUTOFMEMORY; },
          E_OUTOFMEMORY,
          {},
-         0},
+         0,
+         "splitter merger "},
         {"second split fails",
          [](Recorder& r) {
              r.split = [](int call, const QString& folder, SdkArray& files) {
@@ -379,7 +386,8 @@ TEST_F(FakeSdkTest, SdkFailuresCarryTheirCodeAndLeaveTheFolder)
          },
          E_INVALID_PASSWORD,
          {"SetSplitOption 1", "SplitPages /a.pdf 1 TEMP pw=", "SplitPages /b.pdf 1 TEMP pw="},
-         1},
+         1,
+         "splitter merger "},
         {"split names no strings",
          [](Recorder& r) {
              r.split = [](int, const QString&, SdkArray& files) {
@@ -390,13 +398,15 @@ TEST_F(FakeSdkTest, SdkFailuresCarryTheirCodeAndLeaveTheFolder)
          },
          E_INVALIDARG,
          {"SetSplitOption 1", "SplitPages /a.pdf 1 TEMP pw="},
-         0},
+         0,
+         "splitter merger "},
         {"merge fails",
          [](Recorder& r) { r.mergeResult = E_WRITE_FAULT; },
          E_WRITE_FAULT,
          {"SetSplitOption 1", "SplitPages /a.pdf 1 TEMP pw=", "SplitPages /b.pdf 1 TEMP pw=",
           "MergeFiles [part0.pdf,part1.pdf] /out/merged.pdf"},
-         2},
+         2,
+         "splitter merger "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,6 +419,7 @@ TEST_F(FakeSdkTest, SdkFailuresCarryTheirCodeAndLeaveTheFolder)
 
         ExpectSdkError(job, c.code);
         EXPECT_EQ(rec.calls, c.calls);
+        EXPECT_EQ(rec.creations, c.creations);
         const QStringList folders = TempFolders();
         ASSERT_EQ(folders.size(), 1);
         EXPECT_EQ(QDir(tmp.file(folders[0])).entryList(QDir::Files).size(), c.parts);
