@@ -80,6 +80,26 @@ TEST_F(PDFInstanceTest, OpenFailsWithoutAMainWindowAndFreesItsHostWithTheInstanc
     EXPECT_EQ(manager().GetHostWindow(slot), nullptr);
 }
 
+// The main window may go first (its end takes the hidden hosts along): the
+// instance keeps rendering through its viewer and its end touches no host.
+TEST_F(PDFInstanceTest, AnInstanceOutlivesTheMainWindowOfItsHost)
+{
+    auto mainWnd = std::make_unique<QWidget>();
+    manager().SetMainWnd(mainWnd.get());
+    TrackedInstance* inst = OpenShared(testsupport::WritePdf(m_dir.file("a.pdf"), Marked('A', 2)));
+    ASSERT_TRUE(inst);
+    const int slot = inst->GetHostWnd()->GetSlot();
+    mainWnd.reset();
+    EXPECT_EQ(inst->GetHostWnd(), nullptr);
+    EXPECT_EQ(manager().GetHostWindow(slot), nullptr);
+    EXPECT_FALSE(inst->GetViewerWnd().IsWindow());
+    EXPECT_TRUE(inst->GetPageBitmap(2, true));
+    bool destroyed = false;
+    inst->onDestroyed = [&] { destroyed = true; };
+    Release(inst);
+    EXPECT_TRUE(destroyed);
+}
+
 // Ratios as displayed: a quarter turn swaps the sides.
 TEST_F(PDFInstanceTest, RatioAtEachRotation)
 {
