@@ -16,9 +16,11 @@ public:
     // void.
     HRESULT SetOutputProtection(const SdkProtection& protection) override;
 
-    // The input files are opened without a password. The output keeps their
-    // annotations and form fields (fields renamed where names clash) and
-    // packs its objects into object streams.
+    // The input files are opened without a password; parts that a splitter
+    // of this process has just written are taken as they are in memory while
+    // their files are unchanged. The output keeps their annotations and form
+    // fields (fields renamed where names clash) and packs its objects into
+    // object streams.
     HRESULT MergeFiles(const std::optional<SdkArray>& files, const QString& outputPath) override;
 
 private:
