@@ -135,6 +135,8 @@ TEST(CStringDlg, OkWithEmptyStartValueIsRefused)
         EXPECT_TRUE(okOf(d)->isEnabled());
         clickOk(d);
         EXPECT_TRUE(d->isVisible());
+        // The click took the focus to OK; the refusal gives it back.
+        EXPECT_EQ(d->focusWidget(), editOf(d));
         d->reject();
     });
 }
