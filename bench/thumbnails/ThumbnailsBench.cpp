@@ -4,6 +4,9 @@
 // (its default store and the bound the viewer library uses), and with
 // "pdftoppm -r 30", in one run. Each measurement runs in a child process of
 // its own, so that its peak memory is its own; the best of --runs is shown.
+// The engine run also paints every cached bitmap once into a thumbnail cell,
+// beside 32-bit copies of them, since the cache's pixel format is a trade
+// between memory and painting time.
 //
 //   thumbnails [--runs N] [folder]      folder: scripts/make-bench-documents.sh
 //   thumbnails --mode MODE folder       one measurement, printed as RESULT
