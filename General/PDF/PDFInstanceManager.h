@@ -48,11 +48,11 @@ public:
     // still in it are not deleted (in a normal run none is left).
     ~PDFInstanceManager() override;
 
-    // The instance registered for the folded path, or null; addRef counts a
-    // new holder.
+    // The instance registered for the path (letter case counts), or null;
+    // addRef counts a new holder.
     PDFInstance* FindInstance(const QString& path, bool addRef);
-    // Registers `instance` under the folded path, replacing an entry that
-    // was there, and counts one holder.
+    // Registers `instance` under the path, replacing an entry that was
+    // there, and counts one holder.
     void RegisterInstance(const QString& path, PDFInstance* instance);
     // Lets go of one holder. The last one removes the instance's queued
     // requests, waits for one of its pages being rendered, and deletes it.
