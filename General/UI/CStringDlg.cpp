@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -35,6 +36,31 @@ int effectiveLimit(int maxLength, int ceiling)
 }
 
 constexpr int kMultiLineCeiling = 0x7FFFFFFE;
+constexpr int kSingleLineCeiling = 32767;
+
+// A text limit stops typing; it does not cut the text already in the edit,
+// as QLineEdit::setMaxLength would. For a start text over the limit: the text
+// may shrink, but never grow beyond both the limit and its length before.
+class OverLimitValidator : public QValidator
+{
+public:
+    OverLimitValidator(QLineEdit* edit, int limit)
+        : QValidator(edit), m_limit(limit), m_room(edit->text().size())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_room = std::max<qsizetype>(m_limit, text.size());
+        });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= std::max<qsizetype>(m_limit, m_room) ? Acceptable : Invalid;
+    }
+
+private:
+    const int m_limit;
+    qsizetype m_room;
+};
 
 } // namespace
 
@@ -236,8 +262,14 @@ bool CStringDlg::OnInitDialog()
 
 void CStringDlg::ApplyMaxLength(QWidget* edit)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        line->setMaxLength(effectiveLimit(m_maxLength, 32767));
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    if (!line)
+        return;
+    const int limit = effectiveLimit(m_maxLength, kSingleLineCeiling);
+    if (line->text().size() > limit)
+        line->setValidator(new OverLimitValidator(line, limit));
+    else
+        line->setMaxLength(limit);
 }
 
 void CStringDlg::LimitMultiLineText()

@@ -282,6 +282,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"ZeroMeansNoLimit", false, 0, 300, 300}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The limit stops typing; a start text already over it stays whole and may
+// shrink, but not grow again.
+TEST(CStringDlg, StartTextOverTheLimitIsKeptAndCannotGrow)
+{
+    for (bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "several lines" : "one line");
+        CStringDlg dlg;
+        dlg.m_multiLine = multiLine;
+        dlg.m_maxLength = 5;
+        dlg.m_value = "0123456789";
+        const int result = runDialog(dlg, [](CStringDlg* d) {
+            QWidget* edit = editOf(d);
+            EXPECT_EQ(textOf(edit), "0123456789");
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, "x");
+            EXPECT_EQ(textOf(edit), "0123456789");
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, "y");
+            EXPECT_EQ(textOf(edit), "012345678");
+            clickOk(d);
+        });
+        EXPECT_EQ(result, CStringDlg::IDOK);
+        EXPECT_EQ(dlg.m_value, "012345678");
+    }
+}
+
 TEST(CStringDlg, NumbersOnlySwallowsOtherCharacters)
 {
     for (bool multiLine : {false, true}) {
