@@ -381,24 +381,16 @@ double BoxValue(PDFViewer viewer, int page, const char* box, BoxCorner corner)
 
 struct Bitmap
 {
-    unsigned char* pixels = nullptr; // malloc'ed; stride * height bytes
+    unsigned char* pixels = nullptr; // malloc'ed; width * height * 4 bytes
     int width = 0;
     int height = 0;
-    std::size_t stride = 0;
 };
 
-// Bytes of one bitmap row: 3 a pixel, padded to 4 as in any
-// device-independent bitmap.
-std::int64_t RowBytes(std::int64_t width)
-{
-    return (width * 3 + 3) / 4 * 4;
-}
-
-// Renders one page straight into a bitmap of ours: 3 bytes a pixel, B, G, R,
-// on white and without alpha, which is the renderer's cheapest form and a
-// quarter smaller than 4 bytes a pixel for every page a cache keeps. The
-// page is turned by its own rotation, which the renderer applies in the
-// page's transform. False on failure, with nothing allocated.
+// Renders one page straight into a bitmap of ours: 4 bytes a pixel, B, G, R
+// and a fourth that starts opaque and, over the opaque white ground, stays
+// so; the picture is that of an RGB rendering on white. The page is turned by
+// its own rotation, which the renderer applies in the page's transform.
+// False on failure, with nothing allocated.
 bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bitmap* out)
 {
     fz_page* page = nullptr;
@@ -420,29 +412,19 @@ bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bi
         const std::int64_t height = std::int64_t{bbox.y1} - bbox.y0;
         if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels)
             fz_throw(ctx, FZ_ERROR_GENERIC, "unusable bitmap size");
-        const std::int64_t stride = RowBytes(width);
         pixels =
-            static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride * height)));
+            static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width * height * 4)));
         if (!pixels)
             fz_throw(ctx, FZ_ERROR_MEMORY, "no memory for the bitmap");
         // Written in place: no copy between the renderer's pixels and ours.
-        pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), static_cast<int>(width),
-                                         static_cast<int>(height), nullptr, 0,
-                                         static_cast<int>(stride), pixels);
-        pixmap->x = bbox.x0;
-        pixmap->y = bbox.y0;
+        pixmap =
+            fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1, pixels);
         fz_clear_pixmap_with_value(ctx, pixmap, 0xff);
         device = fz_new_draw_device(ctx, ctm, pixmap);
         fz_run_page(ctx, page, device, fz_identity, nullptr);
         fz_close_device(ctx, device);
-        // The row padding is handed out as zeros, whatever the clearing did.
-        if (stride > width * 3)
-            for (std::int64_t y = 0; y < height; ++y)
-                std::memset(pixels + y * stride + width * 3, 0,
-                            static_cast<std::size_t>(stride - width * 3));
         out->width = static_cast<int>(width);
         out->height = static_cast<int>(height);
-        out->stride = static_cast<std::size_t>(stride);
     }
     fz_always(ctx)
     {
@@ -592,12 +574,12 @@ int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/
     }
     const int width = bitmap.width;
     const int height = bitmap.height;
-    const std::size_t bytes = bitmap.stride * std::size_t(height);
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
 
     header->biWidth = width;
     header->biHeight = -height;
     header->biPlanes = 1;
-    header->biBitCount = 24;
+    header->biBitCount = 32;
     header->biCompression = 0;
     header->biSizeImage = static_cast<std::uint32_t>(bytes);
     const auto pelsPerMeter = static_cast<std::int32_t>(dpi / 0.0254 + 0.5);

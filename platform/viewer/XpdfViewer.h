@@ -87,11 +87,9 @@ double pdfGetPageBoxYMax(PDFViewer viewer, int page, const char* box);
 
 // Renders the page at resolution dpi (scale dpi / 72), turned by the page's
 // own rotation, on white, RGB without alpha. On 0 the header describes a
-// top-down 24-bit bitmap (biHeight = -height, biBitCount 24, compression 0)
-// and *pixels holds biSizeImage bytes: rows of width pixels B, G, R, each row
-// padded with zeros to a multiple of 4 bytes (QImage::Format_BGR888 with that
-// row length). 3 bytes a pixel keep the pages a cache holds a quarter smaller
-// than 4 would, and are the renderer's cheapest form. The pixels belong
+// top-down 32-bit bitmap (biHeight = -height, biBitCount 32, compression 0)
+// and *pixels holds width * height * 4 bytes, each pixel B, G, R, 0xFF, rows
+// without padding (QImage::Format_RGB32 on this platform). The pixels belong
 // to the layer: hand them back with pdfFreeMemory. mode is accepted and does
 // not change the output. On failure *pixels stays null.
 int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int mode,

@@ -52,15 +52,8 @@ struct Rendered
 {
     int rc = -1;
     XpdfBitmapHeader header{};
-    QImage image;             // a deep copy of the pixels, null on failure
-    bool zeroPadding = false; // every row's padding bytes are 0
+    QImage image; // a deep copy of the pixels, null on failure
 };
-
-// Bytes of one handed-out row: 3 a pixel, padded to 4.
-int Stride(int width)
-{
-    return (width * 3 + 3) / 4 * 4;
-}
 
 Rendered Render(PDFViewer viewer, int page, double dpi = 30.0)
 {
@@ -69,20 +62,21 @@ Rendered Render(PDFViewer viewer, int page, double dpi = 30.0)
     void* pixels = reinterpret_cast<void*>(1); // must come back null on failure
     r.rc = pdfConvertPageToBitmap2(viewer, page, dpi, 3, &r.header, &pixels);
     if (r.rc == PDF_OK && pixels) {
-        const auto* bytes = static_cast<const uchar*>(pixels);
-        const int width = r.header.biWidth;
-        const int height = -r.header.biHeight;
-        const int stride = Stride(width);
-        r.image = QImage(bytes, width, height, stride, QImage::Format_BGR888).copy();
-        r.zeroPadding = true;
-        for (int y = 0; y < height; ++y)
-            for (int x = width * 3; x < stride; ++x)
-                r.zeroPadding = r.zeroPadding && bytes[y * stride + x] == 0;
+        r.image = QImage(static_cast<const uchar*>(pixels), r.header.biWidth, -r.header.biHeight,
+                         r.header.biWidth * 4, QImage::Format_RGB32)
+                      .copy();
     } else {
         EXPECT_EQ(pixels, nullptr) << "a failed rendering hands out no pixels";
     }
     pdfFreeMemory(pixels);
     return r;
+}
+
+// The fourth byte of a pixel as handed out (QImage::pixel would report any
+// Format_RGB32 pixel as opaque).
+int FourthByte(const QImage& image, int x, int y)
+{
+    return image.constScanLine(y)[x * 4 + 3];
 }
 
 enum class Shade
@@ -170,15 +164,15 @@ TEST(XpdfViewer, PageRecordAndBitmapsFollowEachPagesBoxAndRotation)
         EXPECT_EQ(r.header.biWidth, c.width);
         EXPECT_EQ(r.header.biHeight, -c.height) << "top-down rows";
         EXPECT_EQ(r.header.biPlanes, 1);
-        EXPECT_EQ(r.header.biBitCount, 24);
+        EXPECT_EQ(r.header.biBitCount, 32);
         EXPECT_EQ(r.header.biCompression, 0u);
-        EXPECT_EQ(r.header.biSizeImage, static_cast<std::uint32_t>(Stride(c.width) * c.height));
+        EXPECT_EQ(r.header.biSizeImage, static_cast<std::uint32_t>(c.width * c.height * 4));
         EXPECT_EQ(r.header.biClrUsed, 0u);
         ASSERT_FALSE(r.image.isNull());
         EXPECT_EQ(ShadeAt(r.image, c.topLeftX, c.topLeftY), Shade::Black);
         EXPECT_EQ(ShadeAt(r.image, c.topRightX, c.topRightY), Shade::Grey);
         EXPECT_EQ(ShadeAt(r.image, 0.5, 0.5), Shade::White);
-        EXPECT_TRUE(r.zeroPadding);
+        EXPECT_EQ(FourthByte(r.image, 0, 0), 255);
         EXPECT_EQ(pdfGetRotate(viewer.get()), 0);
     }
 }
@@ -221,6 +215,9 @@ TEST(XpdfViewer, TransparentContentIsCompositedOnOpaqueWhite)
         EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
         EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
     }
+    for (int y = 0; y < r.image.height(); ++y)
+        for (int x = 0; x < r.image.width(); ++x)
+            ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
 }
 
 TEST(XpdfViewer, InheritedBoxAndRotationAreRead)
