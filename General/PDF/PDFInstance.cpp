@@ -19,9 +19,13 @@ PDFInstance::~PDFInstance()
         host->Destroy();
     m_hostWnd = nullptr;
 
-    // 2. The bitmaps.
-    RyLock lock(m_bitmapLock);
-    m_pageBitmaps.clear();
+    // 2. The bitmaps: taken out under the lock, freed after it, since
+    //    freeing one hands its pixels back to the viewer library.
+    decltype(m_pageBitmaps) bitmaps;
+    {
+        RyLock lock(m_bitmapLock);
+        bitmaps.swap(m_pageBitmaps);
+    }
 }
 
 bool PDFInstance::Open(const QString& path, int promptId)
