@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -486,21 +487,28 @@ TEST_F(AddDocumentTest, AddFileOffersPdfFirstAndAddsEveryChosenFileInOrder)
     const QString one = Plain("one.pdf", 1, 'A');
     const QString two = Plain("two.pdf", 2, 'B');
     DialogDriver driver;
+    // The order in which the dialog hands out a multiple selection is its
+    // own; what it handed out is recorded as it is confirmed.
+    QStringList returned;
     driver.expect<QFileDialog>([&](QFileDialog* dlg) {
         EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(dlg->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dlg->nameFilters(), (QStringList{"PDF Files (*.pdf)", "All Files (*)"}));
         EXPECT_EQ(dlg->selectedNameFilter(), "PDF Files (*.pdf)");
         EXPECT_EQ(dlg->defaultSuffix(), "pdf");
+        QObject::connect(dlg, &QFileDialog::filesSelected,
+                         [&](const QStringList& files) { returned = files; });
         dlg->setDirectory(dir.path());
         dlg->selectFile("\"two.pdf\" \"one.pdf\"");
         AcceptLater(dlg);
     });
     theApp.OnAddFile();
     EXPECT_TRUE(driver.allAnswered());
+    ASSERT_EQ(returned.size(), 2);
+    EXPECT_EQ(QSet<QString>(returned.begin(), returned.end()), (QSet<QString>{one, two}));
     ASSERT_EQ(theApp.g_docs.size(), 2u);
-    EXPECT_EQ(theApp.g_docs[0]->m_path, two);
-    EXPECT_EQ(theApp.g_docs[1]->m_path, one);
+    EXPECT_EQ(theApp.g_docs[0]->m_path, returned[0]);
+    EXPECT_EQ(theApp.g_docs[1]->m_path, returned[1]);
 }
 
 TEST_F(AddDocumentTest, AddFileCancelledAddsNothing)
