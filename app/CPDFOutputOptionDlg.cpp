@@ -13,16 +13,9 @@
 #include <QRadioButton>
 
 namespace {
-// One control of the dialog's template, in dialog units.
-struct TemplateItem
-{
-    int id;
-    int x, y, width, height;
-};
-
 // In tab order. On screen the check boxes read, from the top: Viewing,
 // Copying, Printing, Annotation, Filling Forms.
-constexpr TemplateItem kTemplate[] = {
+constexpr DialogTemplateItem kTemplate[] = {
     {CPDFOutputOptionDlg::IDOK, 27, 146, 50, 14},
     {CPDFOutputOptionDlg::IDCANCEL, 83, 146, 50, 14},
     {CPDFOutputOptionDlg::IDC_UNPROTECTED, 6, 3, 132, 17},
@@ -95,9 +88,9 @@ void CPDFOutputOptionDlg::CreateControls()
 
     const DialogUnits units(font());
     QWidget* previous = nullptr;
-    for (const TemplateItem& item : kTemplate) {
+    for (const DialogTemplateItem& item : kTemplate) {
         QWidget* control = m_controls.at(item.id);
-        control->setGeometry(units.ToPixels(item.x, item.y, item.width, item.height));
+        control->setGeometry(units.ToPixels(item));
         if (item.id != IDC_STATIC) {
             if (previous)
                 QWidget::setTabOrder(previous, control);

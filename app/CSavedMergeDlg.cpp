@@ -11,14 +11,8 @@
 #include <algorithm>
 
 namespace {
-struct TemplateItem
-{
-    int id;
-    int x, y, width, height;
-};
-
 // In tab order; the two texts and the icon take no focus.
-constexpr TemplateItem kTemplate[] = {
+constexpr DialogTemplateItem kTemplate[] = {
     {CSavedMergeDlg::IDOK, 7, 44, 87, 14},
     {CSavedMergeDlg::IDCANCEL, 198, 44, 50, 14},
     {CSavedMergeDlg::IDC_SAVED_TITLE, 7, 7, 241, 8},
@@ -71,9 +65,9 @@ CSavedMergeDlg::CSavedMergeDlg(QWidget* parent) : QDialog(parent)
     const DialogUnits units(font());
     const QSize dialogSize = units.ToPixels(kDialogWidth, kDialogHeight);
     QWidget* previous = nullptr;
-    for (const TemplateItem& item : kTemplate) {
+    for (const DialogTemplateItem& item : kTemplate) {
         QWidget* control = m_controls.at(item.id);
-        QRect rect = units.ToPixels(item.x, item.y, item.width, item.height);
+        QRect rect = units.ToPixels(item);
         if (item.id == IDC_SAVED_ICON)
             rect.setSize(QSize(kIconPixels, kIconPixels));
         // The template was measured for a narrower font than ours: a text

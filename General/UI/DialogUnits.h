@@ -4,6 +4,14 @@
 #include <QRect>
 #include <QSize>
 
+// One control of a dialog template: its id and its rectangle in dialog
+// units.
+struct DialogTemplateItem
+{
+    int id;
+    int x, y, width, height;
+};
+
 // Converts dialog-template units into pixels for one dialog font: a
 // horizontal unit is a quarter of the font's average character width, a
 // vertical unit an eighth of its character height.
@@ -20,6 +28,10 @@ public:
     // x, y, width, height in dialog units.
     QRect ToPixels(int x, int y, int width, int height) const;
     QSize ToPixels(int width, int height) const;
+    QRect ToPixels(const DialogTemplateItem& item) const
+    {
+        return ToPixels(item.x, item.y, item.width, item.height);
+    }
 
 private:
     int m_baseX;
