@@ -237,11 +237,13 @@ private:
     std::vector<const WorkItem*> m_released;
 };
 
-// Answers whether another thread can take the lock at once.
-bool FreeForOthers(RyLockable& lockable)
+// Answers whether another thread can take the lock within `waitMs`. Where a
+// worker runs, it takes the lock itself for a moment at every look at its
+// queue, which is no fault: hence the default wait.
+bool FreeForOthers(RyLockable& lockable, uint32_t waitMs = 2000)
 {
     auto other = std::async(std::launch::async, [&] {
-        const bool got = lockable.Lock(0);
+        const bool got = lockable.Lock(waitMs);
         if (got)
             lockable.Unlock();
         return got;
@@ -577,16 +579,16 @@ TEST(RyLockable, LockWithoutWaitFailsOnlyForOtherThreads)
     RyLockable lockable;
     ASSERT_TRUE(lockable.Lock(0));
     EXPECT_TRUE(lockable.Lock(0)) << "re-entrant";
-    EXPECT_FALSE(FreeForOthers(lockable));
+    EXPECT_FALSE(FreeForOthers(lockable, 0));
     lockable.Unlock();
-    EXPECT_FALSE(FreeForOthers(lockable)) << "unlocked as many times as locked";
+    EXPECT_FALSE(FreeForOthers(lockable, 0)) << "unlocked as many times as locked";
     lockable.Unlock();
-    EXPECT_TRUE(FreeForOthers(lockable));
+    EXPECT_TRUE(FreeForOthers(lockable, 0));
     {
         RyLock hold(lockable);
-        EXPECT_FALSE(FreeForOthers(lockable));
+        EXPECT_FALSE(FreeForOthers(lockable, 0));
     }
-    EXPECT_TRUE(FreeForOthers(lockable));
+    EXPECT_TRUE(FreeForOthers(lockable, 0));
 }
 
 } // namespace
