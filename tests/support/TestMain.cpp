@@ -29,10 +29,14 @@ int main(int argc, char** argv)
     QDir(home.path()).mkpath("config");
     QDir(home.path()).mkpath("common");
     QDir(home.path()).mkpath("tmp");
+    QDir(home.path()).mkpath("runtime");
+    QFile::setPermissions(home.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("HOME", root.constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
     setenv("XDG_DATA_DIRS", (root + "/common").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
     unsetenv("WINDIR");
     // Test processes run in parallel: a temporary folder of their own keeps
     // names made from the clock (a merge's work folder) from meeting.
