@@ -4,7 +4,12 @@
 #include "app/CFolvaneApp.h"
 #include "app/RegisteredMessages.h"
 
+#include "General/PDF/PDFInstanceManager.h"
 #include "platform/os/OsWindowMessage.h"
+
+// The engine's manager first (its worker starts at once and idles), so that
+// it outlives the application object and the documents that hold instances.
+PDFInstanceManager& g_pdfInstanceManager = GetPDFInstanceManager();
 
 const int g_msgRyLinkNotify = OsRegisterWindowMessage("CSmartRichEdit::RyLinkNotify");
 const int g_msgRemoveDoc = OsRegisterWindowMessage("Folvane::RemoveDoc");
