@@ -1,5 +1,6 @@
 #include "platform/pdfsdk/PageCopier.h"
 
+#include "platform/pdfsdk/PageOrigins.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 #include "platform/pdfsdk/ResourceTrimmer.h"
 
@@ -127,6 +128,8 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
         QPDFObjectHandle copy = m_out.copyForeignObject(page);
         if (!annots.isNull())
             page.replaceKey("/Annots", annots);
+        if (!m_origin.empty())
+            MarkOrigin(copy, m_origin, index); // a repeat's copy takes it along
         m_outPages.addPage(QPDFPageObjectHelper(copy), false);
         firstCopies.emplace(page.getObjGen(), copy);
         copied.push_back({page, copy, {}});
@@ -137,14 +140,36 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
     QPDFAcroFormDocumentHelper sourceForms(source);
     const bool forms = sourceForms.hasAcroForm();
     std::optional<QPDFOutlineDocumentHelper> names;
+    std::map<QPDFObjGen, int> sourceIndex;
+    if (!m_origin.empty())
+        for (size_t i = 0; i < all.size(); ++i)
+            sourceIndex.emplace(all[i].getObjectHandle().getObjGen(), static_cast<int>(i));
+    // Links to pages left out are marked in the source for as long as they
+    // are copied: the source serves later calls too.
+    std::vector<QPDFObjectHandle> marked;
+    struct Unmark
+    {
+        std::vector<QPDFObjectHandle>& marked;
+        ~Unmark()
+        {
+            try {
+                UnmarkRemoteLinks(marked);
+            } catch (const std::exception&) {
+                // Only after a failed copy, whose source is closed.
+            }
+        }
+    } unmark{marked};
     for (auto& page : copied) {
         const bool repeat = page.firstCopy.isInitialized();
         QPDFObjectHandle from = repeat ? page.firstCopy : page.source;
         QPDFObjectHandle annots = from.getKey("/Annots");
         if (!annots.isArray() || annots.getArrayNItems() == 0)
             continue;
-        if (!repeat)
+        if (!repeat) {
             ResolveNamedLinks(source, annots, names);
+            if (!m_origin.empty())
+                MarkRemoteLinks(annots, m_origin, sourceIndex, firstCopies, marked);
+        }
         if (forms) {
             if (repeat)
                 m_outForms.fixCopiedAnnotations(page.copy, from, m_outForms);

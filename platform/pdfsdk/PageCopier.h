@@ -7,6 +7,8 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pdfsdk {
@@ -32,6 +34,11 @@ public:
     // `source` must not be written afterwards.
     void Append(QPDF& source, const std::vector<int>& pageIndices);
 
+    // The pages that `Append` copies from now on are marked as pages of the
+    // source `sourceId`, and their links to pages it leaves out keep naming
+    // their target (see PageOrigins.h). Empty for none.
+    void SetOrigin(std::string sourceId) { m_origin = std::move(sourceId); }
+
     // The highest PDF version of the sources appended so far.
     const PDFVersion& SourceVersion() const { return m_version; }
 
@@ -44,6 +51,7 @@ private:
     QPDFPageDocumentHelper m_outPages;
     QPDFAcroFormDocumentHelper m_outForms;
     PDFVersion m_version;
+    std::string m_origin;
 };
 
 } // namespace pdfsdk

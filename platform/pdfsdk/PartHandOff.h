@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct HandedPart
     // Stream data is still read from the source file when the merge writes.
     QString sourcePath;
     FileStamp sourceStamp;
+    // The source's name for links between parts (see PageOrigins.h). A
+    // byte copy of the source carries no marks: its pages are the source's
+    // in order.
+    std::string sourceId;
 };
 
 // What the splitters of this process keep between calls: the sources they

@@ -1,6 +1,7 @@
 #include "platform/pdfsdk/PdfMerger.h"
 
 #include "platform/pdfsdk/PageCopier.h"
+#include "platform/pdfsdk/PageOrigins.h"
 #include "platform/pdfsdk/PartHandOff.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 #include "platform/pdfsdk/ResourceDeduplicator.h"
@@ -109,7 +110,10 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
 
             for (qsizetype i = next; i < paths.size(); ++i) {
                 std::optional<HandedPart> part = i == 0 ? std::move(first) : handed(paths[i]);
+                std::string byteCopyOf;
                 if (part) {
+                    if (!part->pagesOnly)
+                        byteCopyOf = part->sourceId;
                     copier.RaiseVersion(part->version);
                     inputs.push_back(std::move(part->pdf));
                 } else {
@@ -118,8 +122,16 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
                 QPDF& input = *inputs.back();
                 std::vector<int> all(input.getAllPages().size());
                 std::iota(all.begin(), all.end(), 0);
+                const size_t before = out->getAllPages().size();
                 copier.Append(input, all);
+                if (!byteCopyOf.empty()) {
+                    const std::vector<QPDFObjectHandle>& pages = out->getAllPages();
+                    for (size_t p = before; p < pages.size(); ++p)
+                        MarkOrigin(pages[p], byteCopyOf, static_cast<int>(p - before));
+                }
             }
+            // Links between parts, then no private key is left.
+            ResolveRemoteLinks(*out);
             DeduplicateResources(*out);
 
             const std::string native = NativePath(outputPath);

@@ -19,8 +19,9 @@ public:
     // The input files are opened without a password; parts that a splitter
     // of this process has just written are taken as they are in memory while
     // their files are unchanged. The output keeps their annotations and form
-    // fields (fields renamed where names clash) and packs its objects into
-    // object streams.
+    // fields (fields renamed where names clash), leads links between parts
+    // of one source to the first page made from their target, and packs its
+    // objects into object streams.
     HRESULT MergeFiles(const std::optional<SdkArray>& files, const QString& outputPath) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/pdfsdk/PdfSplitter.h"
 
 #include "platform/pdfsdk/PageCopier.h"
+#include "platform/pdfsdk/PageOrigins.h"
 #include "platform/pdfsdk/PartHandOff.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 
@@ -115,6 +116,7 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
     try {
         handed.sourcePath = sourcePath;
         handed.sourceStamp = StampOf(sourcePath).value_or(FileStamp{});
+        handed.sourceId = SourceIdOf(sourcePath, handed.sourceStamp);
         source = Source(sourcePath, password);
         const size_t count = source->getAllPages().size();
         std::vector<int> indices;
@@ -158,6 +160,7 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
             auto part = std::make_shared<QPDF>();
             part->emptyPDF();
             PageCopier copier(*part);
+            copier.SetOrigin(handed.sourceId);
             copier.Append(*source, indices);
 
             // Parts are read once more by the merger only: stream data is

@@ -25,9 +25,10 @@ public:
 
     // Part files carry no encryption, each shared resource
     // once, the pages' annotations (links between pages of the same part
-    // keep leading to them) and their form fields. A part that fails half-way
-    // is removed; the folder is not created here. All pages in order of a
-    // sound file without encryption make a byte copy of the file.
+    // keep leading to them; a link to a page of the source left out names
+    // that page for the merger, see PageOrigins.h) and their form fields. A part that fails
+    // half-way is removed; the folder is not created here. All pages in order of a sound file
+    // without encryption make a byte copy of the file.
     HRESULT SplitPages(const QString& sourcePath, const QString& pages, const QString& outputFolder,
                        const QString& password, SdkArray& partFiles) override;
 

@@ -519,6 +519,54 @@ TEST_F(RealMergeTest, OutputPagesAreTheChosenPagesInOrder)
     EXPECT_TRUE(TempFolders().isEmpty());
 }
 
+TEST_F(RealMergeTest, LinksLeadToKeptPagesOfOtherSplits)
+{
+    PdfFixture fa;
+    fa.pages = 3;
+    fa.linkAndField = true; // A1 links to A3
+    const QString a = WritePdf(dir.file("a.pdf"), fa);
+    PdfFixture fb;
+    fb.letter = 'B';
+    const QString b = WritePdf(dir.file("b.pdf"), fb);
+    // The same file added twice: two documents of one path.
+    const MergeSource sources[] = {MakeMergeSource(a), MakeMergeSource(a), MakeMergeSource(b)};
+
+    struct Entries
+    {
+        int source; // into `sources`
+        int first;
+        int end;
+    };
+    struct Case
+    {
+        std::vector<Entries> entries;
+        std::vector<std::string> marks;
+        int linkPage;   // output page (from 0) holding the link of A1
+        int linkTarget; // where it must lead; -1 for nowhere
+    } cases[] = {
+        {{{0, 1, 2}, {2, 1, 2}, {0, 3, 4}}, {"A1", "B1", "A3"}, 0, 2},
+        {{{0, 1, 3}, {2, 1, 2}}, {"A1", "A2", "B1"}, 0, -1},
+        {{{0, 3, 4}, {2, 1, 2}, {1, 1, 2}}, {"A3", "B1", "A1"}, 2, 0},
+        // The first page made from A3 is in the second document.
+        {{{0, 1, 2}, {2, 1, 2}, {1, 1, 4}}, {"A1", "B1", "A1", "A2", "A3"}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.marks));
+        MergeJob job = MakeMergeJob(dir.file("out.pdf"));
+        for (const Entries& e : c.entries)
+            AddPageEntries(sources[e.source], e.first, e.end, job);
+        MergeThroughSdk(job);
+
+        const PdfInfo out = ReadPdf(job.outputPath);
+        ASSERT_TRUE(out.opened) << out.error;
+        EXPECT_EQ(PageMarks(job.outputPath), c.marks);
+        EXPECT_EQ(out.pages[c.linkPage].linkTarget, c.linkTarget);
+        EXPECT_TRUE(out.privateKeys.empty()) << ::testing::PrintToString(out.privateKeys);
+        std::string check;
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, job.outputPath, {}, &check)) << check;
+    }
+}
+
 TEST_F(RealMergeTest, ProtectedOutputOpensOnlyWithItsPassword)
 {
     PdfFixture f;

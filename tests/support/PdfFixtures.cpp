@@ -52,7 +52,9 @@ void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, QPDFObjectHandle font
         QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] >>"));
     link.replaceKey("/Rect", Rect(10, 10, 60, 30));
     auto dest = QPDFObjectHandle::newArray();
-    dest.appendItem(pages.back());
+    const size_t target =
+        fixture.linkToPage > 0 ? static_cast<size_t>(fixture.linkToPage - 1) : pages.size() - 1;
+    dest.appendItem(pages.at(target));
     dest.appendItem(QPDFObjectHandle::newName("/Fit"));
     if (fixture.namedLink) {
         // As many writers do: a go-to action naming an entry of the name tree.
@@ -65,6 +67,10 @@ void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, QPDFObjectHandle font
         nameDict.replaceKey("/Dests", pdf.makeIndirectObject(tree));
         pdf.getRoot().replaceKey("/Names", nameDict);
         link.replaceKey("/A", QPDFObjectHandle::parse("<< /S /GoTo /D (last) >>"));
+    } else if (fixture.linkAction) {
+        auto action = QPDFObjectHandle::parse("<< /S /GoTo >>");
+        action.replaceKey("/D", dest);
+        link.replaceKey("/A", action);
     } else {
         link.replaceKey("/Dest", dest);
     }
@@ -245,10 +251,20 @@ PdfInfo ReadPdf(const QString& path, const QString& password)
             auto rotate = page.getAttribute("/Rotate", false);
             if (rotate.isInteger())
                 pi.rotation = rotate.getIntValueAsInt();
+            auto privateKeys = [&info](QPDFObjectHandle h) {
+                if (!h.isDictionary())
+                    return;
+                for (const auto& key : h.getKeys())
+                    if (key.rfind("/Folvane", 0) == 0)
+                        info.privateKeys.push_back(key);
+            };
+            privateKeys(page.getObjectHandle());
             auto annots = page.getAnnotations();
             pi.annotations = static_cast<int>(annots.size());
             for (auto& a : annots) {
                 auto obj = a.getObjectHandle();
+                privateKeys(obj);
+                privateKeys(obj.getKey("/A"));
                 if (pi.linkTarget < 0 && a.getSubtype() == "/Link") {
                     auto dest = obj.getKey("/Dest");
                     if (!dest.isArray() && obj.getKey("/A").isDictionary())

@@ -42,6 +42,11 @@ struct PdfFixture
     // With `linkAndField`: the link names its destination, through the
     // document's name tree, instead of giving the page itself.
     bool namedLink = false;
+    // With `linkAndField`: the page (from 1) the link leads to; 0 for the last.
+    int linkToPage = 0;
+    // With `linkAndField`: the link is a go-to action giving the page itself,
+    // instead of a destination of the annotation.
+    bool linkAction = false;
     // All pages share one resource dictionary holding one font per page, of
     // which each page uses only its own. Otherwise every page has its own
     // dictionary naming the one font that all pages share.
@@ -82,6 +87,9 @@ struct PdfInfo
     std::vector<PdfPageInfo> pages;
     std::vector<std::string> fieldValues; // "<name>=<value>" of every field
     int fontObjects = 0;                  // objects of /Type /Font in the file
+    // Keys beginning with "/Folvane" on pages, their annotations and the
+    // annotations' actions: the program's own, which no output may carry.
+    std::vector<std::string> privateKeys;
 };
 
 // Opens `path` with `password` and describes it. Never throws.

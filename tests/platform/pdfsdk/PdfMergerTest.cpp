@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace pdfsdk;
 using namespace testsupport;
 
@@ -101,6 +103,86 @@ TEST_F(PdfMergerTest, PartsOfOneSourceCarryItsSharedResourcesOnce)
     EXPECT_EQ(info.fontObjects, 1);
     std::string check;
     EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+}
+
+TEST_F(PdfMergerTest, LinksLeadToPagesInOtherPartsOfTheirSource)
+{
+    struct Form
+    {
+        const char* name;
+        bool action;
+        bool named;
+    } forms[] = {{"destination", false, false},
+                 {"go-to action", true, false},
+                 {"named destination", false, true}};
+    struct Case
+    {
+        std::vector<std::pair<char, const char*>> splits; // source, pages
+        Marks marks;
+        int linkTarget;           // where the link on output page 1 leads
+        bool wholeSource = false; // a part is the source file itself
+    } cases[] = {
+        {{{'A', "1"}, {'B', "1"}, {'A', "3"}}, {"A1", "B1", "A3"}, 2},
+        // Of two pages made from the target, the first.
+        {{{'A', "1"}, {'B', "1"}, {'A', "3"}, {'B', "1"}, {'A', "3"}},
+         {"A1", "B1", "A3", "B1", "A3"},
+         2},
+        // The target is not kept: the link leads nowhere.
+        {{{'A', "1"}, {'B', "1"}, {'A', "2"}}, {"A1", "B1", "A2"}, -1},
+        // A page twice in one part: both copies lead there.
+        {{{'A', "1,1"}, {'B', "1"}, {'A', "3"}}, {"A1", "A1", "B1", "A3"}, 3},
+        {{{'A', "1"}, {'B', "1"}, {'A', "1,2,3"}}, {"A1", "B1", "A1", "A2", "A3"}, 4, true},
+    };
+    const QString b = Make('B', 1);
+    for (const Form& form : forms) {
+        PdfFixture f;
+        f.pages = 3;
+        f.linkAndField = true; // page 1 links to page 3
+        f.linkAction = form.action;
+        f.namedLink = form.named;
+        const QString a = WritePdf(dir.file(QString("a-%1.pdf").arg(form.name)), f);
+        // Merged on the splitter's thread, parts are taken from memory; on
+        // another thread they are read back from their files.
+        for (bool readBack : {false, true}) {
+            for (const Case& c : cases) {
+                if (readBack && c.wholeSource)
+                    continue; // such a part carries no marks of its own
+                SCOPED_TRACE(std::string(form.name) + (readBack ? " read back " : " ") +
+                             std::to_string(c.marks.size()));
+                std::shared_ptr<IPdfSplitter> splitter;
+                ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+                TempDir parts;
+                QStringList files;
+                for (auto [letter, pages] : c.splits) {
+                    SdkArray names;
+                    ASSERT_EQ(
+                        splitter->SplitPages(letter == 'A' ? a : b, pages, parts.path(), {}, names),
+                        S_OK);
+                    files << names.elements.front().toString();
+                }
+                const QString out = parts.file("out.pdf");
+                HRESULT merged = E_FAIL;
+                auto merge = [&] { merged = merger->MergeFiles(Files(files), out); };
+                if (readBack)
+                    std::thread(merge).join();
+                else
+                    merge();
+                ASSERT_EQ(merged, S_OK);
+                const PdfInfo info = ReadPdf(out);
+                ASSERT_TRUE(info.opened) << info.error;
+                EXPECT_EQ(PageMarks(out), c.marks);
+                for (size_t p = 0; p < c.marks.size() && p < info.pages.size(); ++p) {
+                    if (c.marks[p] != "A1")
+                        continue;
+                    EXPECT_EQ(info.pages[p].annotations, 2) << p;
+                    EXPECT_EQ(info.pages[p].linkTarget, c.linkTarget) << p;
+                }
+                EXPECT_TRUE(info.privateKeys.empty());
+                std::string check;
+                EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+            }
+        }
+    }
 }
 
 TEST_F(PdfMergerTest, RefusesWhatItCannotMerge)
