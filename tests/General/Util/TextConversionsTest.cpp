@@ -1,18 +1,11 @@
 #include "General/Util/TextConversions.h"
+#include "tests/support/TextUnits.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 namespace {
 
-QString Units(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t u : units)
-        s.append(QChar(u));
-    return s;
-}
+using testsupport::Units;
 
 TEST(TextConversionsTest, WideToAcpCountedKeepsEveryUnit)
 {

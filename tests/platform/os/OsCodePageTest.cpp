@@ -1,16 +1,11 @@
 #include "platform/os/OsCodePage.h"
+#include "tests/support/TextUnits.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString Units(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t u : units)
-        s.append(QChar(u));
-    return s;
-}
+using testsupport::Units;
 
 TEST(OsCodePageTest, ToLocal8BitKeepsNulsAndReplacesUnpairedSurrogates)
 {
