@@ -9,7 +9,7 @@
 // /usr/bin/time sees the merge alone; --keep writes the outputs of the last
 // job into that folder. Our output is checked with "qpdf --check".
 
-#include "app/MergeThroughSdk.h"
+#include "app/merge/MergeThroughSdk.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,18 +1,18 @@
 // Adding files and folders to the document list: the open and
 // copying-permission prompts, refusals, sharing of one open file, Add File
 // and Add Folder with their dialogs.
-#include "tests/app/AppTestWindow.h"
-#include "tests/app/DocTestHelpers.h"
+#include "tests/app/support/AppTestWindow.h"
+#include "tests/app/support/DocTestHelpers.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
-#include "app/AppSettings.h"
-#include "app/CDoc.h"
-#include "app/CFolderBrowserDialog.h"
-#include "app/CFolvaneApp.h"
-#include "app/FolvaneInstance.h"
-#include "app/MergeJob.h"
+#include "app/common/AppSettings.h"
+#include "app/documents/CDoc.h"
+#include "app/documents/CFolderBrowserDialog.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/documents/FolvaneInstance.h"
+#include "app/merge/MergeJob.h"
 
 #include "platform/pdfsdk/IPdfDocumentInfo.h"
 #include "platform/pdfsdk/SdkClassIds.h"

@@ -1,7 +1,7 @@
-#include "app/FolvaneInstance.h"
+#include "app/documents/FolvaneInstance.h"
 
-#include "app/CFolvaneApp.h"
-#include "app/MergeJob.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/merge/MergeJob.h"
 
 #include "General/Util/PathUtil.h"
 

@@ -1,4 +1,4 @@
-#include "app/CPDFOutputOptionDlg.h"
+#include "app/save/CPDFOutputOptionDlg.h"
 
 #include "General/UI/DialogUnits.h"
 #include "res/ResourceIds.h"

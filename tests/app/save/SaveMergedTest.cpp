@@ -1,19 +1,19 @@
 // The Save Merged command as a user meets it: the checks before the file
 // dialog, the file dialog with its refusals and the output options, the merge
 // and its failures, and the completion dialog. Every dialog is answered here.
-#include "tests/app/AppTestWindow.h"
-#include "tests/app/DocTestHelpers.h"
+#include "tests/app/support/AppTestWindow.h"
+#include "tests/app/support/DocTestHelpers.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
-#include "app/CDoc.h"
-#include "app/CFolvaneApp.h"
-#include "app/COutputFileDialog.h"
-#include "app/CPDFOutputOptionDlg.h"
-#include "app/CSavedMergeDlg.h"
-#include "app/ShellOpen.h"
+#include "app/documents/CDoc.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/save/COutputFileDialog.h"
+#include "app/save/CPDFOutputOptionDlg.h"
+#include "app/save/CSavedMergeDlg.h"
+#include "app/common/ShellOpen.h"
 
 #include "platform/pdfsdk/IPdfMerger.h"
 #include "platform/pdfsdk/SdkClassIds.h"

@@ -1,14 +1,14 @@
 // The document list and its documents: chosen pages and include flag with
 // their events, removal, Clear All, moving, and how events reach the main
 // window.
-#include "tests/app/AppTestWindow.h"
+#include "tests/app/support/AppTestWindow.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
-#include "app/CDoc.h"
-#include "app/CFolvaneApp.h"
-#include "app/EventNotify.h"
-#include "app/RegisteredMessages.h"
+#include "app/documents/CDoc.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/common/EventNotify.h"
+#include "app/common/RegisteredMessages.h"
 
 #include "platform/os/OsWindowMessage.h"
 

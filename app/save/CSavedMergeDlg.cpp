@@ -1,4 +1,4 @@
-#include "app/CSavedMergeDlg.h"
+#include "app/save/CSavedMergeDlg.h"
 
 #include "General/UI/DialogUnits.h"
 

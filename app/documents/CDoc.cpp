@@ -1,8 +1,8 @@
-#include "app/CDoc.h"
+#include "app/documents/CDoc.h"
 
-#include "app/EventNotify.h"
-#include "app/FolvaneInstance.h"
-#include "app/MergeJob.h"
+#include "app/common/EventNotify.h"
+#include "app/documents/FolvaneInstance.h"
+#include "app/merge/MergeJob.h"
 
 #include "General/PDF/PDFInstanceManager.h"
 

@@ -1,4 +1,4 @@
-#include "app/MergeJob.h"
+#include "app/merge/MergeJob.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "app/CFolderBrowserDialog.h"
+#include "app/documents/CFolderBrowserDialog.h"
 
-#include "app/AppSettings.h"
+#include "app/common/AppSettings.h"
 
 #include "General/Util/PathUtil.h"
 

@@ -1,7 +1,7 @@
-#include "tests/app/AppTestWindow.h"
+#include "tests/app/support/AppTestWindow.h"
 
-#include "app/CDoc.h"
-#include "app/CFolvaneApp.h"
+#include "app/documents/CDoc.h"
+#include "app/startup/CFolvaneApp.h"
 
 #include "General/PDF/PasswordPrompt.h"
 #include "General/UI/PasswordPromptDlg.h"

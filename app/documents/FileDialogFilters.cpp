@@ -1,4 +1,4 @@
-#include "app/FileDialogFilters.h"
+#include "app/documents/FileDialogFilters.h"
 
 QStringList FileDialogFilters(const QString& resourceFilter)
 {

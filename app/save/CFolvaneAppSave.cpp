@@ -1,13 +1,13 @@
 // The Save Merged command: checks, the output file dialog with its options,
 // the merge and the completion dialog.
-#include "app/CDoc.h"
-#include "app/CFolvaneApp.h"
-#include "app/COutputFileDialog.h"
-#include "app/CPDFOutputOptionDlg.h"
-#include "app/CSavedMergeDlg.h"
-#include "app/MergeJob.h"
-#include "app/MergeThroughSdk.h"
-#include "app/ShellOpen.h"
+#include "app/documents/CDoc.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/save/COutputFileDialog.h"
+#include "app/save/CPDFOutputOptionDlg.h"
+#include "app/save/CSavedMergeDlg.h"
+#include "app/merge/MergeJob.h"
+#include "app/merge/MergeThroughSdk.h"
+#include "app/common/ShellOpen.h"
 
 #include "General/Util/PathUtil.h"
 #include "res/ResourceIds.h"

@@ -1,9 +1,9 @@
-#include "app/COutputFileDialog.h"
+#include "app/save/COutputFileDialog.h"
 
-#include "app/CDoc.h"
-#include "app/CFolvaneApp.h"
-#include "app/CPDFOutputOptionDlg.h"
-#include "app/FileDialogFilters.h"
+#include "app/documents/CDoc.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/save/CPDFOutputOptionDlg.h"
+#include "app/documents/FileDialogFilters.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 

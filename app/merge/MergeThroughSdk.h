@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MergeJob.h"
+#include "app/merge/MergeJob.h"
 
 #include <QString>
 

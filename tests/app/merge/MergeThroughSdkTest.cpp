@@ -1,4 +1,4 @@
-#include "app/MergeThroughSdk.h"
+#include "app/merge/MergeThroughSdk.h"
 
 #include "platform/pdfsdk/IPdfMerger.h"
 #include "platform/pdfsdk/IPdfSplitter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EventNotify.h"
+#include "app/common/EventNotify.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
-#include "app/CFolvaneApp.h"
+#include "app/startup/CFolvaneApp.h"
 
-#include "app/AppSettings.h"
-#include "app/CDoc.h"
-#include "app/CFolderBrowserDialog.h"
-#include "app/EventNotify.h"
-#include "app/FileDialogFilters.h"
+#include "app/common/AppSettings.h"
+#include "app/documents/CDoc.h"
+#include "app/documents/CFolderBrowserDialog.h"
+#include "app/common/EventNotify.h"
+#include "app/documents/FileDialogFilters.h"
 
 #include "General/PDF/PDFInstanceManager.h"
 

@@ -1,4 +1,4 @@
-#include "app/MergeThroughSdk.h"
+#include "app/merge/MergeThroughSdk.h"
 
 #include "platform/os/OsFolders.h"
 #include "platform/pdfsdk/IPdfMerger.h"

@@ -1,4 +1,4 @@
-#include "app/ShellOpen.h"
+#include "app/common/ShellOpen.h"
 
 #include <QDesktopServices>
 #include <QUrl>
