@@ -19,12 +19,6 @@
 
 namespace {} // namespace
 
-CFolvaneApp::CFolvaneApp() = default;
-
-// The documents themselves are deleted by Clear All while the main window
-// still exists; here only the list's storage goes.
-CFolvaneApp::~CFolvaneApp() = default;
-
 void CFolvaneApp::SetMainWnd(QWidget* window)
 {
     m_pMainWnd = window;

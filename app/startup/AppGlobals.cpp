@@ -1,8 +1,10 @@
 // The application's global objects, in the order in which they are built
 // while the program loads; they are destroyed in the reverse order. Keeping
 // them in one translation unit is what fixes that order.
-#include "app/startup/CFolvaneApp.h"
 #include "app/common/RegisteredMessages.h"
+#include "app/startup/AppLog.h"
+#include "app/startup/CFolvaneApp.h"
+#include "app/startup/CpuIdentification.h"
 
 #include "General/PDF/PDFInstanceManager.h"
 #include "platform/os/OsWindowMessage.h"
@@ -13,6 +15,9 @@ PDFInstanceManager& g_pdfInstanceManager = GetPDFInstanceManager();
 
 const int g_msgRyLinkNotify = OsRegisterWindowMessage("CSmartRichEdit::RyLinkNotify");
 const int g_msgRemoveDoc = OsRegisterWindowMessage("Folvane::RemoveDoc");
+
+const LogLibraryGlobals g_logLibraryGlobals;
+const CpuIdentification g_cpuIdentification;
 
 CFolvaneApp theApp;
 

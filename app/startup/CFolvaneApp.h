@@ -3,11 +3,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDoc;
+class MiniDmpSender;
 
 // Command ids of the application object's commands.
 enum
@@ -16,7 +20,19 @@ enum
     ID_ADD_FOLDER = 32774,
     ID_FILE_SAVE = 57603,
     ID_EDIT_CLEAR = 57632,
+    ID_ONLINE_HELP = 32778,
+    ID_VISIT_WEBSITE = 32779,
+    ID_TRY_QAVLIN = 32781,
+    ID_APP_ABOUT = 57664,
 };
+
+// The settings that hold the help menu's web addresses, and their defaults.
+inline constexpr char kOnlineHelpAddressSetting[] = "OnlineHelpAddress";
+inline constexpr char kWebsiteAddressSetting[] = "WebsiteAddress";
+inline constexpr char kQavlinAddressSetting[] = "QavlinAddress";
+inline constexpr char kDefaultOnlineHelpAddress[] = "https://www.quorbilex.com/folvane/help/";
+inline constexpr char kDefaultWebsiteAddress[] = "https://www.quorbilex.com/";
+inline constexpr char kDefaultQavlinAddress[] = "https://www.quorbilex.com/qavlin/";
 
 // The application object: one global instance (theApp), built while the
 // program loads and living until its end. Everything here runs on the
@@ -28,6 +44,39 @@ public:
     virtual ~CFolvaneApp();
     CFolvaneApp(const CFolvaneApp&) = delete;
     CFolvaneApp& operator=(const CFolvaneApp&) = delete;
+
+    // The start-up, step by step; false ends the program (main then still
+    // calls ExitInstance).
+    bool InitInstance();
+    // The end: closes a splash still open, saves "PageSize"; the result is
+    // the process's exit code.
+    int ExitInstance();
+    // Runs before the main frame loads its state: registers menu 119 as the
+    // context menu "Edit".
+    void PreLoadState();
+
+    // The application's commands, as routed by the main frame after its own
+    // windows. True when `id` is one of them.
+    bool OnCmdMsg(unsigned id);
+    void OnAppAbout();
+    void OnOnlineHelp();
+    void OnVisitWebsite();
+    void OnTryQavlin();
+
+    // "Quorbilex.Folvane.1." and the program's file version as major.minor,
+    // e.g. Quorbilex.Folvane.1.2.2; the desktop knows the program by it.
+    const QString& GetAppUserModelId() const { return m_appUserModelId; }
+    // The restart support asked for at construction (0x1: restart only).
+    uint32_t m_dwRestartManagerSupportFlags = 0;
+
+    // The command line that start-up reads, the program path first; when
+    // empty, the process's own (QCoreApplication::arguments()).
+    QStringList m_commandLine;
+
+    // The crash reporter, from start-up on; a new one replaces (and deletes)
+    // the previous one.
+    std::unique_ptr<MiniDmpSender> m_crashReporter;
+    void SetCrashReporter(std::unique_ptr<MiniDmpSender> reporter);
 
     // The application's main window: the main frame once it exists. Events
     // reach it as EventNotify (NotifyMainWindow); dialogs are owned by it.
@@ -69,6 +118,9 @@ public:
     // list order, then offers to open the file or its folder. A failure
     // deletes the output and shows message 228.
     void OnSaveMerged();
+
+private:
+    QString m_appUserModelId;
 };
 
 // The application object.

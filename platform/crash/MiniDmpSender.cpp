@@ -223,17 +223,69 @@ const char* DescribeCurrentException()
 
 } // namespace
 
-struct MiniDmpSender::SavedHandlers
+namespace {
+
+// What the handlers replaced, restored when the last reporter goes.
+struct SavedHandlers
 {
     struct sigaction handlers[kFatalSignalCount];
     stack_t altStack;
+    bool altStackInstalled;
     std::terminate_handler terminate;
 };
+
+SavedHandlers g_saved;
+int g_liveReporters = 0;
+void* g_altStack = nullptr;
+
+void InstallHandlers()
+{
+    if (!g_altStack) {
+        // Kept for the life of the process: a fault may still be in its
+        // handler on it while a reporter is being destroyed elsewhere.
+        void* stack = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        g_altStack = stack == MAP_FAILED ? nullptr : stack;
+    }
+    g_saved.altStackInstalled = false;
+    if (g_altStack) {
+        stack_t stack = {};
+        stack.ss_sp = g_altStack;
+        stack.ss_size = kAltStackSize;
+        g_saved.altStackInstalled = sigaltstack(&stack, &g_saved.altStack) == 0;
+    }
+
+    struct sigaction action = {};
+    action.sa_sigaction = &OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kFatalSignals)
+        sigaddset(&action.sa_mask, sig);
+    for (size_t i = 0; i < kFatalSignalCount; ++i)
+        sigaction(kFatalSignals[i], &action, &g_saved.handlers[i]);
+
+    g_saved.terminate = std::set_terminate(&MiniDmpSender::ReportTerminate);
+}
+
+void RestoreHandlers()
+{
+    std::set_terminate(g_saved.terminate);
+    for (size_t i = 0; i < kFatalSignalCount; ++i)
+        sigaction(kFatalSignals[i], &g_saved.handlers[i], nullptr);
+    if (g_saved.altStackInstalled) {
+        stack_t old = g_saved.altStack;
+        if (old.ss_sp == nullptr)
+            old.ss_flags = SS_DISABLE;
+        sigaltstack(&old, nullptr);
+    }
+}
+
+} // namespace
 
 MiniDmpSender::MiniDmpSender(const QString& database, const QString& application,
                              const QString& version, const QString& extra, uint32_t flags)
     : m_database(Utf8(database)), m_application(Utf8(application)), m_version(Utf8(version)),
-      m_extra(extra), m_flags(flags), m_saved(new SavedHandlers{})
+      m_extra(extra), m_flags(flags)
 {
     char program[4096];
     const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
@@ -246,66 +298,36 @@ MiniDmpSender::MiniDmpSender(const QString& database, const QString& application
     void* frames[2];
     backtrace(frames, 2);
 
-    m_previous = g_active.exchange(this);
-    InstallSignalHandlers();
+    // The newest reporter is in charge; the handlers are installed once for
+    // all of them.
+    m_previous = g_active.load();
+    g_active.store(this);
+    if (g_liveReporters++ == 0)
+        InstallHandlers();
 }
 
 MiniDmpSender::~MiniDmpSender()
 {
-    RestoreSignalHandlers();
-    g_active.store(m_previous);
+    // Out of the chain of live reporters; the next older one takes charge
+    // when this one was in charge.
+    if (g_active.load() == this) {
+        g_active.store(m_previous);
+    } else {
+        for (MiniDmpSender* p = g_active.load(); p; p = p->m_previous) {
+            if (p->m_previous == this) {
+                p->m_previous = m_previous;
+                break;
+            }
+        }
+    }
+    if (--g_liveReporters == 0)
+        RestoreHandlers();
     ReleaseGuard();
-    delete m_saved;
 }
 
 MiniDmpSender* MiniDmpSender::Active()
 {
     return g_active.load();
-}
-
-void MiniDmpSender::InstallSignalHandlers()
-{
-    m_altStackSize = kAltStackSize;
-    m_altStack =
-        mmap(nullptr, m_altStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m_altStack == MAP_FAILED) {
-        m_altStack = nullptr;
-    } else {
-        stack_t stack = {};
-        stack.ss_sp = m_altStack;
-        stack.ss_size = m_altStackSize;
-        m_altStackInstalled = sigaltstack(&stack, &m_saved->altStack) == 0;
-    }
-
-    struct sigaction action = {};
-    action.sa_sigaction = &OnFatalSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kFatalSignals)
-        sigaddset(&action.sa_mask, sig);
-    for (size_t i = 0; i < kFatalSignalCount; ++i)
-        sigaction(kFatalSignals[i], &action, &m_saved->handlers[i]);
-
-    m_saved->terminate = std::set_terminate(&ReportTerminate);
-}
-
-void MiniDmpSender::RestoreSignalHandlers()
-{
-    std::set_terminate(m_saved->terminate);
-    for (size_t i = 0; i < kFatalSignalCount; ++i)
-        sigaction(kFatalSignals[i], &m_saved->handlers[i], nullptr);
-    if (m_altStackInstalled) {
-        // The old stack may be "none"; restoring it as it was also takes ours
-        // out of use before it is unmapped.
-        stack_t old = m_saved->altStack;
-        if (old.ss_sp == nullptr)
-            old.ss_flags = SS_DISABLE;
-        sigaltstack(&old, nullptr);
-        m_altStackInstalled = false;
-    }
-    if (m_altStack)
-        munmap(m_altStack, m_altStackSize);
-    m_altStack = nullptr;
 }
 
 void MiniDmpSender::setGuardByteBufferSize(int bytes)

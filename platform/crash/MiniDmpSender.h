@@ -45,7 +45,8 @@ struct CrashFault
 //   <the log's last lines>
 //
 // The flags are recorded in the report; they have no further meaning here.
-// Only one reporter is in charge: the last one built that still exists.
+// Only one reporter is in charge: the newest one that still exists. The
+// handlers stay installed while any reporter lives.
 // Everything except the fault path runs on the user-interface thread.
 class MiniDmpSender
 {
@@ -79,8 +80,6 @@ public:
     [[noreturn]] static void ReportTerminate();
 
 private:
-    void InstallSignalHandlers();
-    void RestoreSignalHandlers();
     void ReleaseGuard();
     void WriteReport(const CrashFault& fault);
 
@@ -96,10 +95,6 @@ private:
 
     void* m_guard = nullptr;
     size_t m_guardSize = 0;
-    void* m_altStack = nullptr;
-    size_t m_altStackSize = 0;
-    bool m_altStackInstalled = false;
+    // The next older live reporter.
     MiniDmpSender* m_previous = nullptr;
-    struct SavedHandlers;
-    SavedHandlers* m_saved = nullptr;
 };

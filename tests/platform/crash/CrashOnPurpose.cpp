@@ -115,7 +115,14 @@ int main(int argc, char** argv)
         CrashByPureVirtualCall();
     else if (kind == "worker-thread")
         CrashOnWorkerThread();
-    else if (kind == "abort-without-reporter") {
+    else if (kind == "abort-after-replacing") {
+        // As start-up does when it sets a new reporter: the new one first.
+        auto replacement =
+            std::make_unique<MiniDmpSender>("Drelmont", "Drelmont", "2.0.0.0", QString(), 0x15);
+        replacement->setLogFilePath(QString::fromLocal8Bit(argv[2]));
+        reporter = std::move(replacement);
+        CrashByAbort();
+    } else if (kind == "abort-without-reporter") {
         reporter.reset();
         CrashByAbort();
     } else if (kind != "none")

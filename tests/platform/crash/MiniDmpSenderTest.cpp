@@ -180,6 +180,18 @@ TEST(CrashReport, FlagsAsLastSetAreReported)
     EXPECT_TRUE(ReadText(reports.first()).contains("\nFlags: 0x00000014\n"));
 }
 
+TEST(CrashReport, AReplacementReporterTakesCharge)
+{
+    testsupport::TempDir dir;
+    const ChildResult child = RunCrashProgram(
+        {"abort-after-replacing", QFile::encodeName(dir.file("qavlin.log")).toStdString()});
+    ASSERT_TRUE(child.finished);
+    EXPECT_TRUE(WIFSIGNALED(child.status));
+    const QStringList reports = Reports(dir.path());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(ReadText(reports.first()).contains("\nVersion: 2.0.0.0\n"));
+}
+
 TEST(CrashReport, NoneWithoutAFaultOrAfterTheReporterIsGone)
 {
     struct Row

@@ -1,0 +1,171 @@
+// The start-up and the end of the application object, run in the test
+// process with a private HOME (the shared test main sets it up).
+#include "app/startup/CFolvaneApp.h"
+
+#include "app/startup/PageSizeSetting.h"
+#include "platform/crash/MiniDmpSender.h"
+#include "platform/os/OsSettings.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+QString DataHome()
+{
+    return QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+}
+
+QString MakerFolder()
+{
+    return DataHome() + "/Quorbilex";
+}
+
+QString ProductFolder()
+{
+    return MakerFolder() + "/Folvane";
+}
+
+QString LogFile()
+{
+    return ProductFolder() + "/qavlin.log";
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The test program carries no version block, so its version is 0.0.0.0.
+const QString kStartLine = "Starting Folvane version 0.0.0.0";
+
+QStringList LogMessages()
+{
+    QFile file(LogFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        messages << line.section("] info: ", 1);
+    return messages;
+}
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(MakerFolder()).removeRecursively();
+        QFile::remove(MakerFolder());
+    }
+
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        delete theApp.GetMainWnd();
+        theApp.m_commandLine.clear();
+        // The file log goes with the test's folders.
+        spdlog::set_default_logger(m_previousLogger);
+    }
+
+    bool Start(const QStringList& arguments)
+    {
+        theApp.m_commandLine = QStringList{"/usr/bin/folvane"} + arguments;
+        return theApp.InitInstance();
+    }
+
+    std::shared_ptr<spdlog::logger> m_previousLogger = spdlog::default_logger();
+};
+
+TEST_F(StartupTest, LogsTheStartThenTheCommands)
+{
+    ASSERT_TRUE(Start({"-tester", "/a=1", "x.pdf"}));
+    EXPECT_EQ(LogMessages(), (QStringList{kStartLine, "Commands: a;tester;"}));
+    // Crash reports go beside the log.
+    EXPECT_TRUE(QFileInfo(ProductFolder() + "/crashes").isDir());
+}
+
+TEST_F(StartupTest, EachStartAppendsToTheLog)
+{
+    ASSERT_TRUE(Start({}));
+    theApp.ExitInstance();
+    ASSERT_TRUE(Start({"-x"}));
+    EXPECT_EQ(LogMessages(), (QStringList{kStartLine, "Commands: ", kStartLine, "Commands: x;"}));
+}
+
+TEST_F(StartupTest, TesterSwitchClearsTheReportersFirstFlag)
+{
+    struct Row
+    {
+        const char* argument;
+        uint32_t flags;
+    };
+    const Row rows[] = {{"-tester", 0x14},
+                        {"/tester", 0x14},
+                        {"/tester=1", 0x14},
+                        {"-Tester", 0x15},
+                        {"x.pdf", 0x15}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.argument);
+        ASSERT_TRUE(Start({row.argument}));
+        ASSERT_NE(theApp.m_crashReporter, nullptr);
+        EXPECT_EQ(theApp.m_crashReporter->getFlags(), row.flags);
+        EXPECT_EQ(MiniDmpSender::Active(), theApp.m_crashReporter.get());
+        theApp.ExitInstance();
+    }
+}
+
+// Something else in the place of a folder is removed and the folder made.
+TEST_F(StartupTest, FileInAFoldersPlaceIsReplaced)
+{
+    struct Row
+    {
+        const char* name;
+        bool makerIsFile;
+        bool productIsFile;
+    };
+    const Row rows[] = {{"nothing there", false, false},
+                        {"file as maker's folder", true, false},
+                        {"file as product's folder", false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(MakerFolder()).removeRecursively();
+        QFile::remove(MakerFolder());
+        if (row.makerIsFile)
+            WriteFile(MakerFolder(), "not a folder");
+        if (row.productIsFile) {
+            QDir().mkpath(MakerFolder());
+            WriteFile(ProductFolder(), "not a folder");
+        }
+        ASSERT_TRUE(Start({}));
+        EXPECT_TRUE(QFileInfo(MakerFolder()).isDir());
+        EXPECT_TRUE(QFileInfo(ProductFolder()).isDir());
+        EXPECT_EQ(LogMessages().value(0), kStartLine);
+        theApp.ExitInstance();
+    }
+}
+
+TEST_F(StartupTest, ExistingFoldersAndTheirFilesStay)
+{
+    QDir().mkpath(ProductFolder());
+    WriteFile(ProductFolder() + "/keep.txt", "kept");
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(QFileInfo::exists(ProductFolder() + "/keep.txt"));
+}
+
+TEST_F(StartupTest, AppUserModelIdFromTheFileVersion)
+{
+    // The test program has no version block: every part is zero.
+    EXPECT_EQ(theApp.GetAppUserModelId(), "Quorbilex.Folvane.1.0.0");
+    EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, 0x1u);
+}
+
+} // namespace
