@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,21 @@ TEST(ResourceImages, IconsComeAtTheSizesDesktopsAskFor)
     }
 }
 
+TEST(ResourceImages, IconDrawingsAreThereToRenderAtAnySize)
+{
+    for (const char* path : {":/res/icons/128.svg", ":/res/icons/338.svg"}) {
+        SCOPED_TRACE(path);
+        QSvgRenderer svg{QString::fromLatin1(path)};
+        ASSERT_TRUE(svg.isValid());
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        EXPECT_TRUE(HasOpaquePixel(image));
+    }
+}
+
 TEST(ResourceImages, DragCursorActsAtItsArrowTip)
 {
     const QCursor cursor = LoadCursorResource(332);
@@ -184,47 +200,50 @@ int FlowImages(QPainter* painter, const std::vector<QImage>& images, int y, int 
     return y + lineHeight + gap;
 }
 
+// Every picture but the splash at one scale, in the order of the table, then
+// the bar background, the icons and the cursor.
+std::vector<QImage> SheetItems(int scale)
+{
+    std::vector<QImage> items;
+    for (const Picture& p : kPictures)
+        if (p.id != 328)
+            items.push_back(LoadPngResource(p.id, scale));
+    items.push_back(LoadBitmapResource(311).scaled(40 * scale, 72 * scale));
+    for (unsigned id : {128u, 338u})
+        for (int size : {16, 24, 32, 48, 64})
+            items.push_back(LoadIconResource(id).pixmap(size * scale).toImage());
+    items.push_back(QImage(scale == 1 ? QStringLiteral(":/res/cursors/332.png")
+                                      : QStringLiteral(":/res/cursors/332@2x.png")));
+    return items;
+}
+
 // One sheet with every picture at 1x and 2x, over the light ground of the
-// areas and the dark grounds of the command bar, to be looked at.
+// areas and over the command bar's own background, then the splash.
 TEST(ResourceImages, WritesAContactSheet)
 {
-    std::vector<QImage> plain, sharp;
-    for (const Picture& p : kPictures) {
-        plain.push_back(LoadPngResource(p.id));
-        sharp.push_back(LoadPngResource(p.id, 2.0));
-    }
-    const QImage bar = LoadBitmapResource(311);
-    plain.push_back(bar.scaled(40, 72));
-    sharp.push_back(bar.scaled(80, 144));
-    for (unsigned id : {128u, 338u})
-        for (int size : {16, 24, 32, 48, 64, 128}) {
-            const QIcon icon = LoadIconResource(id);
-            plain.push_back(icon.pixmap(size, size).toImage());
-            sharp.push_back(icon.pixmap(2 * size, 2 * size).toImage());
-        }
-    const QString cursorPath = QStringLiteral(":/res/cursors/332");
-    plain.push_back(QImage(cursorPath + ".png"));
-    sharp.push_back(QImage(cursorPath + "@2x.png"));
-    for (const std::vector<QImage>* row : {&plain, &sharp})
-        for (const QImage& image : *row)
+    const std::vector<QImage> rows[] = {SheetItems(1), SheetItems(2)};
+    const std::vector<QImage> splash = {LoadPngResource(328), LoadPngResource(328, 2.0)};
+    for (const auto& row : rows)
+        for (const QImage& image : row)
             ASSERT_FALSE(image.isNull());
 
-    const int width = 1200;
-    const QColor grounds[] = {QColor(255, 255, 255), QColor(228, 232, 237), QColor(74, 76, 82),
-                              QColor(12, 12, 12)};
-    int height = 0;
-    for (size_t g = 0; g < std::size(grounds); ++g)
-        height = FlowImages(nullptr, sharp, FlowImages(nullptr, plain, height, width), width);
+    const int width = 1300;
+    const QImage bar = LoadBitmapResource(311);
+    const int bandHeight =
+        FlowImages(nullptr, rows[1], FlowImages(nullptr, rows[0], 0, width), width);
+    const int height = 2 * bandHeight + FlowImages(nullptr, splash, 0, width);
     QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(QColor(246, 247, 249));
     QPainter painter(&sheet);
-    int y = 0;
-    for (const QColor& ground : grounds) {
-        const int bottom = FlowImages(nullptr, sharp, FlowImages(nullptr, plain, y, width), width);
-        painter.fillRect(0, y, width, bottom - y, ground);
-        FlowImages(&painter, sharp, FlowImages(&painter, plain, y, width), width);
-        y = bottom;
-    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(0, bandHeight, width, bandHeight), bar);
+    for (int band = 0; band < 2; ++band)
+        FlowImages(&painter, rows[1], FlowImages(&painter, rows[0], band * bandHeight, width),
+                   width);
+    painter.fillRect(0, 2 * bandHeight, width, height - 2 * bandHeight, QColor(200, 204, 210));
+    FlowImages(&painter, splash, 2 * bandHeight, width);
     painter.end();
+
     const QString path = OutputDir() + "/contact-sheet.png";
     ASSERT_TRUE(sheet.save(path)) << path.toStdString();
     std::printf("contact sheet: %s\n", qPrintable(path));
