@@ -118,10 +118,14 @@ TEST(ResourceImages, IconsComeAtTheSizesDesktopsAskFor)
         for (int size : {16, 24, 32, 48, 64, 128, 256}) {
             SCOPED_TRACE(size);
             EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-            const QImage image = icon.pixmap(size, size).toImage();
+            const QImage image =
+                icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(image.size(), QSize(size, size));
             EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
             EXPECT_GT(qAlpha(image.pixel(size / 2, size / 2)), 0);
+            // Drawn for this size, not scaled from another one.
+            const QImage drawn(QStringLiteral(":/res/icons/%1-%2.png").arg(id).arg(size));
+            EXPECT_EQ(image, drawn.convertToFormat(QImage::Format_ARGB32));
         }
     }
 }
