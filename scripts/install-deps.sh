@@ -12,6 +12,9 @@ packages=(
     libspdlog-dev libfmt-dev
     libgtest-dev libgmock-dev
     fonts-dejavu-core
+    # The end-to-end test drives the real program on a virtual X server
+    # with real input events and takes screenshots.
+    xvfb xauth xdotool x11-utils imagemagick
 )
 if [[ "${FOLVANE_BENCH_DEPS:-0}" == 1 ]]; then
     # Only the benchmarks compare against these.

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing, builds Folvane and starts it.
+# Arguments are passed on to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DFOLVANE_BUILD_TESTS=OFF -DFOLVANE_BUILD_BENCH=OFF
+cmake --build "$build" -j "$(nproc)" --target folvane
+
+program="$build/app/folvane"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    cat >&2 <<MESSAGE
+Folvane is built ($program), but there is no display to show it on.
+Start it under a virtual X server (the package xvfb, installed above):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" $program
+
+or start a server of its own and point the program at it:
+
+    Xvfb :99 -screen 0 1280x1024x24 &
+    DISPLAY=:99 $program
+MESSAGE
+    exit 1
+fi
+exec "$program" "$@"
