@@ -238,8 +238,8 @@ TEST_F(AreaViewTest, ScrollingMovesTheControlsAndTellsTheBoxes)
     view.OnVScroll(CBaseAreaView::SB_LINEDOWN, 0);
     EXPECT_EQ(button->y(), 50 - view.m_lineStep);
     ASSERT_EQ(a->positioned.size(), 1u);
-    EXPECT_EQ(a->positioned[0], RyRect(0, view.m_lineStep, viewport()->width(),
-                                       view.m_lineStep + kViewHeight));
+    EXPECT_EQ(a->positioned[0],
+              RyRect(0, view.m_lineStep, viewport()->width(), view.m_lineStep + kViewHeight));
 }
 
 // --- Painting ------------------------------------------------------------------
@@ -256,9 +256,9 @@ TEST_F(AreaViewTest, BoxesPaintInListOrderInContentCoordinatesInsideTheClip)
     const QImage shot = viewport()->grab().toImage();
     EXPECT_EQ(view.log, (std::vector<std::string>{"paint A", "paint B", "paint C"}));
     view.grab().save(areatest::TestOutputDir() + "/three-boxes-scrolled.png");
-    EXPECT_EQ(shot.pixelColor(10, 10), ColorFromRef(kRed));    // content y 60
-    EXPECT_EQ(shot.pixelColor(10, 60), ColorFromRef(kGreen));  // content y 110
-    EXPECT_EQ(shot.pixelColor(10, 160), ColorFromRef(kBlue));  // content y 210
+    EXPECT_EQ(shot.pixelColor(10, 10), ColorFromRef(kRed));   // content y 60
+    EXPECT_EQ(shot.pixelColor(10, 60), ColorFromRef(kGreen)); // content y 110
+    EXPECT_EQ(shot.pixelColor(10, 160), ColorFromRef(kBlue)); // content y 210
 
     // A partial repaint hands every box the clip in content coordinates.
     viewport()->repaint();
@@ -354,7 +354,7 @@ public:
     }
 
     std::vector<std::vector<unsigned>> shown; // command ids of every popup
-    std::vector<bool> enabledAtShow;           // of the first item of each
+    std::vector<bool> enabledAtShow;          // of the first item of each
 
 private:
     void Poll()
@@ -547,9 +547,9 @@ TEST_F(AreaViewTest, ADragPaintsItsImageAtTheCursorAndEndsOnRelease)
     EXPECT_EQ(view.GetDragImageRect(), RyRect(50, 70, 70, 90));
     QImage shot = viewport()->grab().toImage();
     view.grab().save(areatest::TestOutputDir() + "/drag-image.png");
-    EXPECT_EQ(shot.pixelColor(60, 80), QColor(Qt::red));           // the image
-    EXPECT_EQ(shot.pixelColor(51, 71), ColorFromRef(kGreen));      // its white is see-through
-    EXPECT_EQ(shot.pixelColor(60, 95), ColorFromRef(kGreen));      // below it, A as before
+    EXPECT_EQ(shot.pixelColor(60, 80), QColor(Qt::red));      // the image
+    EXPECT_EQ(shot.pixelColor(51, 71), ColorFromRef(kGreen)); // its white is see-through
+    EXPECT_EQ(shot.pixelColor(60, 95), ColorFromRef(kGreen)); // below it, A as before
 
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(view.log.back(), "end");

@@ -22,8 +22,7 @@ class TestBox : public BaseDisplayBox
 public:
     TestBox(CBaseAreaView* view, CDoc* doc, std::string name, int height, COLORREF color)
         : BaseDisplayBox(view, doc), name(std::move(name)), height(height), color(color)
-    {
-    }
+    {}
 
     void Paint(QPainter& graphics, const RyRect* clipBox) override
     {
@@ -37,10 +36,7 @@ public:
 
     void OnControlClicked(int id) override { notes.push_back("clicked " + std::to_string(id)); }
     void OnControlChanged(int id) override { notes.push_back("changed " + std::to_string(id)); }
-    void OnControlKillFocus(int id) override
-    {
-        notes.push_back("killfocus " + std::to_string(id));
-    }
+    void OnControlKillFocus(int id) override { notes.push_back("killfocus " + std::to_string(id)); }
 
     int GetToolHit(int x, int y, RyRect* toolRect) override
     {
