@@ -2,10 +2,12 @@
 // help menu's commands and the end.
 #include "app/startup/CFolvaneApp.h"
 
+#include "app/areas/DisplayBoxGlobals.h"
 #include "app/common/AppSettings.h"
 #include "app/common/ShellOpen.h"
 #include "app/startup/AppDataFolders.h"
 #include "app/startup/AppLog.h"
+#include "app/startup/CContextMenuManager.h"
 #include "app/startup/CQavlinCommandLineInfo.h"
 #include "app/startup/CpuIdentification.h"
 #include "app/startup/PageSizeSetting.h"
@@ -20,6 +22,7 @@
 #include "platform/crash/CrashTrigger.h"
 #include "platform/crash/MiniDmpSender.h"
 
+#include "res/MenuTable.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
@@ -82,11 +85,6 @@ void SetRegistryKey()
 {
     // The settings store fixes the maker's and the program's names itself
     // (Quorbilex, Folvane; section "Options").
-}
-
-void InitContextMenuManager()
-{
-    // Popup menus are built from the menu table where they are shown.
 }
 
 void InitKeyboardManager()
@@ -219,12 +217,14 @@ bool CFolvaneApp::InitInstance()
     EnableActiveXHosting();
     DisableTaskbarInteraction();
     SetRegistryKey();
-    InitContextMenuManager();
+    m_contextMenuManager = std::make_unique<CContextMenuManager>();
     InitKeyboardManager();
 
     // 15. The thumbnail size from "PageSize".
-    const int pageSize = ReadPageSizeSetting();
-    (void)pageSize;
+    SetThumbnailSize(10 * ReadPageSizeSetting());
+
+    // 16.
+    LoadPlaceholderText(IDS_LOADING);
 
     // 17.
     InitTooltipManager();
@@ -233,6 +233,9 @@ bool CFolvaneApp::InitInstance()
     // document can be opened.
     WriteXpdfrcAndInit();
     SetPasswordPrompt(&ShowPasswordPromptDlg);
+
+    // 19. Remove, collapse, expand.
+    LoadBoxImages(322, 324, 323);
 
     // 20.
     SetVisualTheme();
@@ -250,12 +253,18 @@ bool CFolvaneApp::InitInstance()
     return true;
 }
 
-void CFolvaneApp::PreLoadState() {}
+void CFolvaneApp::PreLoadState()
+{
+    if (m_contextMenuManager)
+        m_contextMenuManager->AddMenu(LoadResString(IDS_EDIT_MENU), IDR_POPUP_EDIT);
+}
 
 int CFolvaneApp::ExitInstance()
 {
     ShutdownGdiplus();
     TerminateOle();
+    // Also after a start-up that failed.
+    WritePageSizeSetting(g_thumbnailSize);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CContextMenuManager;
 class CDoc;
 class MiniDmpSender;
 
@@ -77,6 +78,9 @@ public:
     // the previous one.
     std::unique_ptr<MiniDmpSender> m_crashReporter;
     void SetCrashReporter(std::unique_ptr<MiniDmpSender> reporter);
+
+    // The context menus by name, from start-up on.
+    std::unique_ptr<CContextMenuManager> m_contextMenuManager;
 
     // The application's main window: the main frame once it exists. Events
     // reach it as EventNotify (NotifyMainWindow); dialogs are owned by it.

@@ -2,6 +2,8 @@
 // process with a private HOME (the shared test main sets it up).
 #include "app/startup/CFolvaneApp.h"
 
+#include "app/areas/DisplayBoxGlobals.h"
+#include "app/startup/CContextMenuManager.h"
 #include "app/startup/PageSizeSetting.h"
 #include "platform/crash/MiniDmpSender.h"
 #include "platform/os/OsSettings.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,64 @@ TEST_F(StartupTest, ExistingFoldersAndTheirFilesStay)
     WriteFile(ProductFolder() + "/keep.txt", "kept");
     ASSERT_TRUE(Start({}));
     EXPECT_TRUE(QFileInfo::exists(ProductFolder() + "/keep.txt"));
+}
+
+TEST_F(StartupTest, ThumbnailSizeFromPageSizeAndBackAtExit)
+{
+    struct Row
+    {
+        const char* stored; // null: no value
+        int thumbnailSize;
+        const char* storedAtExit;
+    };
+    const Row rows[] = {{nullptr, 100, "10"}, {"16", 160, "16"}, {"0", 80, "8"},    {"7", 80, "8"},
+                        {"-3", 80, "8"},      {"33", 320, "32"}, {"999", 320, "32"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored ? row.stored : "(none)");
+        {
+            OsSettings settings(OsSettings::Scope::User);
+            if (row.stored)
+                settings.WriteString("Options/PageSize", row.stored);
+            else
+                settings.Remove("Options/PageSize");
+            settings.Sync();
+        }
+        ASSERT_TRUE(Start({}));
+        EXPECT_EQ(g_thumbnailSize, row.thumbnailSize);
+        theApp.ExitInstance();
+        QString text;
+        OsSettings(OsSettings::Scope::User).ReadString("Options/PageSize", text);
+        EXPECT_EQ(text, row.storedAtExit);
+    }
+}
+
+TEST_F(StartupTest, ExitSavesTheSizeTheUserChose)
+{
+    ASSERT_TRUE(Start({}));
+    SetThumbnailSize(250);
+    theApp.ExitInstance();
+    QString text;
+    OsSettings(OsSettings::Scope::User).ReadString("Options/PageSize", text);
+    EXPECT_EQ(text, "25");
+}
+
+TEST_F(StartupTest, BoxImagesPlaceholderAndEditMenu)
+{
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(g_placeholderText, "Loading...");
+    for (const QImage& image : g_boxImages)
+        EXPECT_FALSE(image.isNull());
+
+    ASSERT_NE(theApp.m_contextMenuManager, nullptr);
+    EXPECT_EQ(theApp.m_contextMenuManager->GetMenuByName("Edit"), 0u);
+    theApp.PreLoadState();
+    EXPECT_EQ(theApp.m_contextMenuManager->GetMenuByName("Edit"), 119u);
+    const auto menu = theApp.m_contextMenuManager->LoadMenu("Edit");
+    ASSERT_NE(menu, nullptr);
+    QStringList labels;
+    for (const QAction* action : menu->actions())
+        labels << action->text();
+    EXPECT_EQ(labels, (QStringList{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
 }
 
 TEST_F(StartupTest, AppUserModelIdFromTheFileVersion)
