@@ -1,8 +1,8 @@
 // The application's global objects, in the order in which they are built
 // while the program loads; they are destroyed in the reverse order. Keeping
 // them in one translation unit is what fixes that order.
-#include "app/common/RegisteredMessages.h"
 #include "app/startup/CFolvaneApp.h"
+#include "app/common/RegisteredMessages.h"
 
 #include "General/PDF/PDFInstanceManager.h"
 #include "platform/os/OsWindowMessage.h"
