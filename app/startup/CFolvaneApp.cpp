@@ -14,6 +14,7 @@
 
 #include "General/PDF/PasswordPrompt.h"
 #include "General/PDF/WriteXpdfrcAndInit.h"
+#include "General/UI/CSplashScreen.h"
 #include "General/UI/PasswordPromptDlg.h"
 #include "General/Util/AppFolders.h"
 #include "General/Util/PathUtil.h"
@@ -250,6 +251,9 @@ bool CFolvaneApp::InitInstance()
             m_crashReporter->setFlags(m_crashReporter->getFlags() & ~kTesterClearedFlag);
     }
 
+    // 23. The splash, on top of everything; start-up goes on at once.
+    ShowSplash(false);
+
     return true;
 }
 
@@ -261,6 +265,7 @@ void CFolvaneApp::PreLoadState()
 
 int CFolvaneApp::ExitInstance()
 {
+    CSplashScreen::CloseSplash(true);
     ShutdownGdiplus();
     TerminateOle();
     // Also after a start-up that failed.

@@ -2,6 +2,7 @@
 // process with a private HOME (the shared test main sets it up).
 #include "app/startup/CFolvaneApp.h"
 
+#include "General/UI/CSplashScreen.h"
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/startup/CContextMenuManager.h"
 #include "app/startup/PageSizeSetting.h"
@@ -220,6 +221,17 @@ TEST_F(StartupTest, BoxImagesPlaceholderAndEditMenu)
     for (const QAction* action : menu->actions())
         labels << action->text();
     EXPECT_EQ(labels, (QStringList{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+}
+
+// Quitting while the start-up splash still shows closes it at the end.
+TEST_F(StartupTest, SplashOnTopFromStartUpUntilTheEnd)
+{
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(g_liveSplash, nullptr);
+    EXPECT_TRUE(g_liveSplash->isVisible());
+    EXPECT_TRUE(g_liveSplash->windowFlags() & Qt::WindowStaysOnTopHint);
+    theApp.ExitInstance();
+    EXPECT_EQ(g_liveSplash, nullptr);
 }
 
 TEST_F(StartupTest, AppUserModelIdFromTheFileVersion)
