@@ -1,6 +1,6 @@
 #include "General/UI/CPictureStatic.h"
 
-#include "tests/General/UI/PictureFixtureIds.h"
+#include "tests/support/PictureFixtureIds.h"
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>

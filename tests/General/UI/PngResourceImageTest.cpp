@@ -1,7 +1,7 @@
 #include "General/UI/PngResourceImage.h"
 #include "General/UI/GdiplusStartup.h"
 
-#include "tests/General/UI/PictureFixtureIds.h"
+#include "tests/support/PictureFixtureIds.h"
 
 #include <QPainter>
 

@@ -30,5 +30,11 @@ inline constexpr unsigned kTextBitmapId = 91004;
 inline constexpr int kTextBitmapW = 60;
 inline constexpr int kTextBitmapH = 40;
 
+// A logo-sized opaque PNG.
+inline constexpr unsigned kLogoPngId = 91005;
+inline constexpr int kLogoPngW = 198;
+inline constexpr int kLogoPngH = 56;
+inline const QColor kLogoPngColour{230, 120, 20};
+
 // No resource at all has this id.
 inline constexpr unsigned kMissingId = 91999;

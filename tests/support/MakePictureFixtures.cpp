@@ -1,7 +1,7 @@
 // Writes the small pictures the picture tests load as resources, into the
 // folder given as the one argument, laid out as the program's resources are
 // (png/<id>.png, png/<id>@2x.png, bitmap/<id>.png).
-#include "tests/General/UI/PictureFixtureIds.h"
+#include "tests/support/PictureFixtureIds.h"
 
 #include <QColor>
 #include <QDir>
@@ -57,6 +57,7 @@ int main(int argc, char** argv)
                png(kAlphaPngId, "@2x"));
     ok &= save(solid(kBothBitmapW, kBothBitmapH, kBothBitmapColour), bitmap(kBothId));
     ok &= save(solid(kBothPngW, kBothPngH, kBothPngColour), png(kBothId));
+    ok &= save(solid(kLogoPngW, kLogoPngH, kLogoPngColour), png(kLogoPngId));
     ok &= save(solid(kTextBitmapW, kTextBitmapH, Qt::white), bitmap(kTextBitmapId));
     QFile broken(png(kBrokenPngId));
     ok &= broken.open(QIODevice::WriteOnly) && broken.write("this is not a picture") > 0;
