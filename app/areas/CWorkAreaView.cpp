@@ -62,6 +62,9 @@ CWorkAreaView::CWorkAreaView(QWidget* parent)
     // Files and folders dragged from a file manager.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    // Every paint fills its whole region, so scrolling may move the pixels
+    // that stay in view instead of painting the whole area again.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CWorkAreaView::~CWorkAreaView() = default;

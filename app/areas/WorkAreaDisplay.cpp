@@ -88,9 +88,28 @@ int WorkAreaDisplay::ScrollPos() const
     return View() ? View()->m_scrollPos : 0;
 }
 
+void WorkAreaDisplay::DrawThumbnail(QPainter& graphics, const RyRect& thumb)
+{
+    if (!m_bitmap)
+        m_bitmap = GetBitmap(false);
+    if (!m_bitmap || m_bitmap->isNull() || thumb.IsRectEmpty()) {
+        DrawPageImage(graphics, thumb);
+        return;
+    }
+    const qreal ratio = graphics.device() ? graphics.device()->devicePixelRatioF() : 1.0;
+    const QSize size = (QSizeF(thumb.Width(), thumb.Height()) * ratio).toSize();
+    if (m_scaledFrom != m_bitmap || m_scaled.size() != size) {
+        m_scaled = QPixmap::fromImage(
+            m_bitmap->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledFrom = m_bitmap;
+    }
+    graphics.drawPixmap(thumb.left, thumb.top, m_scaled);
+}
+
 void WorkAreaDisplay::DrawFramedThumbnail(QPainter& graphics, const RyRect& thumb)
 {
-    DrawPageImage(graphics, thumb);
+    DrawThumbnail(graphics, thumb);
     // The frame is the outermost pixels of the thumbnail grown by 1.
     RyRect frame = thumb;
     frame.InflateRect(1, 1);

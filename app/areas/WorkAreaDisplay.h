@@ -4,6 +4,7 @@
 
 #include "General/Util/RyRect.h"
 
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -63,6 +64,12 @@ public:
     // All zero until placed, and after ResetPosition.
     RyRect m_rect;
 
+private:
+    // m_bitmap stretched to the thumbnail's size, made at the first paint
+    // that finds the page and again when the size changes.
+    QPixmap m_scaled;
+    const QImage* m_scaledFrom = nullptr;
+
 protected:
     CDoc* Doc() const;
     CBaseAreaView* View() const;
@@ -70,6 +77,9 @@ protected:
     // Draws the thumbnail (or the placeholder) into `thumb` and its frame of
     // one pixel around it.
     void DrawFramedThumbnail(QPainter& graphics, const RyRect& thumb);
+    // The page stretched into `thumb`. The stretched copy is kept, so a
+    // repaint only copies pixels; without a page, the placeholder.
+    void DrawThumbnail(QPainter& graphics, const RyRect& thumb);
     // Shows a child control at `rect` (content coordinates) while it meets
     // `visible`: moves it when it exists, else asks `create` to make it at
     // the rectangle in client coordinates; releases it once it is out of

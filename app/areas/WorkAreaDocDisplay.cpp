@@ -125,10 +125,13 @@ void WorkAreaDocDisplay::Paint(QPainter& graphics)
     // 2.-3. The page count, flush with the right end of the title.
     const int pageCount = doc ? doc->GetPageCount() : 0;
     const QString count = QStringLiteral("(%1p)").arg(static_cast<unsigned>(pageCount));
-    const int w = metrics.horizontalAdvance(count);
+    // Measured with a sixth of the font's height free on either side, so the
+    // name never touches the count.
+    const int pad = font.pixelSize() / 6;
+    const int w = metrics.horizontalAdvance(count) + 2 * pad;
     const int left = m_rect.left + 6;
     const int top = m_rect.top + 6;
-    graphics.drawText(QRect(left + t - w, top, w, 24), flags, count);
+    graphics.drawText(QRect(left + t - w + pad, top, w - pad, 24), flags, count);
 
     // 4. The file name in the rest, cut with an ellipsis.
     QString folder;
