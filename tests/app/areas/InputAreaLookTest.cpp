@@ -2,6 +2,7 @@
 // expanded, written to the test output folder, and the colours it must show
 // at known places.
 #include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/areas/TestOutput.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
@@ -68,7 +69,7 @@ TEST_F(InputAreaLookTest, FewDocumentsOneExpanded)
     theApp.g_docs[1]->SetInclude(false);
 
     const QImage shot = window.area()->grab().toImage();
-    ASSERT_TRUE(shot.save(TestOutputDir("app_areas_input_tests") + "/input-area.png"));
+    ASSERT_TRUE(shot.save(areatest::TestOutputDir() + "/input-area.png"));
 
     // The background, and a collapsed header's face beside its thumbnail.
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(245, 245, 245));

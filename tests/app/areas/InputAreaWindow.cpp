@@ -11,7 +11,6 @@
 #include "General/UI/PasswordPromptDlg.h"
 #include "platform/os/OsWindowMessage.h"
 
-#include <QDir>
 
 InputAreaWindow::InputAreaWindow(int width, int height)
 {
@@ -67,15 +66,6 @@ bool InputAreaWindow::event(QEvent* event)
         Notify(EVENT_PAGE_RETRIEVED, &info);
     }
     return true;
-}
-
-QString TestOutputDir(const QString& suite)
-{
-    QString dir = qEnvironmentVariable("FOLVANE_TEST_OUTPUT_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(FOLVANE_BUILD_DIR "/test-output/") + suite;
-    QDir().mkpath(dir);
-    return dir;
 }
 
 void RenderAllPages()

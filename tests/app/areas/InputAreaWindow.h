@@ -48,10 +48,6 @@ private:
 // became true.
 template <class Done> bool WaitFor(Done done, int ms = 10000);
 
-// Where a test writes its pictures: $FOLVANE_TEST_OUTPUT_DIR, else
-// <build dir>/test-output/<suite>; created.
-QString TestOutputDir(const QString& suite);
-
 // Renders every page of every document into the engine's cache now, so
 // painting finds them.
 void RenderAllPages();
