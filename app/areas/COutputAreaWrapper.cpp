@@ -48,8 +48,9 @@ QString COutputAreaWrapper::GetHeaderText()
 void COutputAreaWrapper::Notify(int event, void* data)
 {
     m_outputView.Notify(event, data);
-    // The total may have changed.
-    update();
+    // The total may have changed. Only the frame's own part: updating all of
+    // it would repaint the view below as well.
+    update(0, 0, width(), kViewTop);
 }
 
 bool COutputAreaWrapper::OnCmdMsg(unsigned id)

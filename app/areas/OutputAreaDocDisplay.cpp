@@ -129,31 +129,40 @@ QString OutputAreaDocDisplay::GetCountText() const
            QLatin1String("pg.");
 }
 
+QString OutputAreaDocDisplay::GetShownName(const QFontMetrics& metrics, RyRect* nameRect,
+                                           RyRect* countRect) const
+{
+    const int textLeft = m_headerRect.left + kTextLeft;
+    const int textRight = m_headerRect.right - kTextRightInset;
+    int countWidth = metrics.horizontalAdvance(GetCountText());
+    if (countWidth <= 0)
+        countWidth = kCountWidthFallback;
+    const int nameWidth = (textRight - countWidth) - textLeft - kNameCountGap;
+    if (nameRect)
+        *nameRect = RyRect(textLeft, m_headerRect.top, textLeft + std::max(0, nameWidth),
+                           m_headerRect.bottom);
+    if (countRect)
+        *countRect =
+            RyRect(textRight - countWidth, m_headerRect.top, textRight, m_headerRect.bottom);
+
+    QString folder, name;
+    if (!SplitPath(m_doc->m_path, folder, name) || nameWidth <= 0)
+        return QString();
+    return ElideAtWord(metrics, name, nameWidth);
+}
+
 void OutputAreaDocDisplay::Paint(QPainter& graphics, const RyRect* clip)
 {
     // 1. The header: the file name takes what the count, flush right, leaves.
     if (m_headerRect.Intersects(*clip)) {
         graphics.fillRect(m_headerRect.ToQRect(), ColorFromRef(kHeaderFill));
-        const int textLeft = m_headerRect.left + kTextLeft;
-        const int textRight = m_headerRect.right - kTextRightInset;
-        const QFontMetrics metrics = graphics.fontMetrics();
-        const QString count = GetCountText();
-        int countWidth = metrics.horizontalAdvance(count);
-        if (countWidth <= 0)
-            countWidth = kCountWidthFallback;
-
-        QString folder, name;
-        if (!SplitPath(m_doc->m_path, folder, name))
-            name.clear();
-        const int nameWidth = (textRight - countWidth) - textLeft - kNameCountGap;
+        RyRect nameRect, countRect;
+        const QString name = GetShownName(graphics.fontMetrics(), &nameRect, &countRect);
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
         graphics.setPen(Qt::black);
-        if (nameWidth > 0)
-            graphics.drawText(QRect(textLeft, m_headerRect.top, nameWidth, m_headerRect.Height()),
-                              flags, ElideAtWord(metrics, name, nameWidth));
-        graphics.drawText(
-            QRect(textRight - countWidth, m_headerRect.top, countWidth, m_headerRect.Height()),
-            flags, count);
+        if (!name.isEmpty())
+            graphics.drawText(nameRect.ToQRect(), flags, name);
+        graphics.drawText(countRect.ToQRect(), flags, GetCountText());
     }
 
     // 2. The page band and the rows that meet the clip.

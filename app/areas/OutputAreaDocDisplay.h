@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/areas/BaseDisplayBox.h"
+#include "app/areas/BoxImageButton.h"
 
 #include "General/Util/RyRect.h"
 
@@ -61,6 +62,11 @@ public:
     BoxImageButton* GetExpandButton() const { return m_expandButton.data(); }
     // The header's count text: the chosen pages with "%upg.".
     QString GetCountText() const;
+    // The file name as the header shows it with `metrics`: cut at a word with
+    // an ellipsis where it would reach the count. `nameRect` receives where
+    // it is drawn and `countRect` where the count is (content coordinates).
+    QString GetShownName(const QFontMetrics& metrics, RyRect* nameRect = nullptr,
+                         RyRect* countRect = nullptr) const;
 
 private:
     RyRect ExpandButtonRect() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/areas/BoxImageButton.h"
 #include "app/areas/PageDisplayBox.h"
 
 #include "General/Util/RyRect.h"
@@ -7,7 +8,6 @@
 #include <QPoint>
 #include <QPointer>
 
-class BoxImageButton;
 class OutputAreaDocDisplay;
 class QPainter;
 
