@@ -322,6 +322,31 @@ TEST_F(OutputAreaViewTest, RemovingAPageDropsOnlyItsRowAndTheOthersKeepTheirThum
     ExpectShown("BA", 7, "all of A's pages removed");
 }
 
+TEST_F(OutputAreaViewTest, RowsFollowTheChosenPagesAndEveryVisibleRowHasItsButton)
+{
+    CDoc* doc = AddDoc('A', 6);
+    doc->SetPages(Ranges("1-3"));
+    ClickExpand(doc);
+    OutputAreaDocDisplay* box = BoxOf(doc);
+    struct
+    {
+        const char* pages;
+        std::vector<int> rows;
+    } steps[] = {
+        // Page 4 takes page 3's place: no rectangle of the box moves.
+        {"1-2, 4", {1, 2, 4}},
+        {"2, 4-6", {2, 4, 5, 6}},
+        {"1, 6", {1, 6}},
+        {"1-6", {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& s : steps) {
+        doc->SetPages(Ranges(s.pages));
+        EXPECT_EQ(RowPages(doc), s.rows) << s.pages;
+        EXPECT_EQ(box->GetCountText().toStdString(), std::to_string(s.rows.size()) + "pg.");
+        ExpectButtonsOnlyWhereVisible(box, s.pages);
+    }
+}
+
 TEST_F(OutputAreaViewTest, ARemovalMessageThatFindsNothingToRemoveChangesNothing)
 {
     CDoc* a = AddDoc('A', 4);
