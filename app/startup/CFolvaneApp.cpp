@@ -273,53 +273,33 @@ int CFolvaneApp::ExitInstance()
     return 0;
 }
 
-bool CFolvaneApp::OnCmdMsg(unsigned id)
-{
-    switch (id) {
-    case ID_ADD_FILE:
-        OnAddFile();
-        return true;
-    case ID_ADD_FOLDER:
-        OnAddFolder();
-        return true;
-    case ID_FILE_SAVE:
-        OnSaveMerged();
-        return true;
-    case ID_EDIT_CLEAR:
-        OnClearAll();
-        return true;
-    case ID_VISIT_WEBSITE:
-        OnVisitWebsite();
-        return true;
-    case ID_ONLINE_HELP:
-        OnOnlineHelp();
-        return true;
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return true;
-    case ID_TRY_QAVLIN:
-        OnTryQavlin();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CFolvaneApp::OnAppAbout() {}
 
-// The addresses are settings, so a moved page needs no new program; the
-// result of opening one is not looked at.
+namespace {
+
+// The addresses are settings, so a moved page needs no new program; an empty
+// one counts as missing. Whether the desktop could open it is not looked at.
+void OpenAddressSetting(const char* setting, const char* defaultAddress)
+{
+    QString address = ReadAppSetting(setting).trimmed();
+    if (address.isEmpty())
+        address = defaultAddress;
+    ShellOpen(address);
+}
+
+} // namespace
+
 void CFolvaneApp::OnOnlineHelp()
 {
-    ShellOpen(ReadAppSetting(kOnlineHelpAddressSetting, kDefaultOnlineHelpAddress));
+    OpenAddressSetting(kOnlineHelpAddressSetting, kDefaultOnlineHelpAddress);
 }
 
 void CFolvaneApp::OnVisitWebsite()
 {
-    ShellOpen(ReadAppSetting(kWebsiteAddressSetting, kDefaultWebsiteAddress));
+    OpenAddressSetting(kWebsiteAddressSetting, kDefaultWebsiteAddress);
 }
 
 void CFolvaneApp::OnTryQavlin()
 {
-    ShellOpen(ReadAppSetting(kQavlinAddressSetting, kDefaultQavlinAddress));
+    OpenAddressSetting(kQavlinAddressSetting, kDefaultQavlinAddress);
 }

@@ -1,6 +1,8 @@
 // The real program started on Qt's offscreen platform, then ended by a
 // fatal signal: start-up has set up the crash reporter with the program's
 // version, the "tester" flag and the log, so the report carries them.
+#include "tests/e2e/XSession.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,17 +24,6 @@ QString ReadText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
-
 TEST(ProgramCrash, ReportCarriesVersionFlagsAndTheStartOfTheLog)
 {
     const QString productFolder =
@@ -47,8 +38,8 @@ TEST(ProgramCrash, ReportCarriesVersionFlagsAndTheStartOfTheLog)
     });
     program.start(FOLVANE_EXE, {"-tester"});
     ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(
-        WaitFor([&] { return ReadText(log).contains("Commands: "); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ReadText(log).contains("Commands: "); },
+                               std::chrono::seconds(30)))
         << ReadText(log).toStdString();
     // Running its message loop: a fault now is one nobody handles.
     QThread::msleep(300);

@@ -1,0 +1,19 @@
+#include "General/UI/ControlId.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+const char* const kControlId = "controlId";
+} // namespace
+
+void SetDlgCtrlID(QWidget* control, int id)
+{
+    if (control)
+        control->setProperty(kControlId, id);
+}
+
+int GetDlgCtrlID(const QWidget* control)
+{
+    return control ? control->property(kControlId).toInt() : 0;
+}
