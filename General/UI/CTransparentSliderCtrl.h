@@ -18,7 +18,8 @@ class QProxyStyle;
 //   SB_THUMBTRACK      while the thumb is dragged
 //   SB_THUMBPOSITION   when a dragged thumb is released, then SB_ENDSCROLL
 //   SB_LINEUP/DOWN     arrow keys (Left and Up towards the minimum) and the
-//                      wheel
+//                      wheel (only while the slider has the focus; otherwise
+//                      the wheel goes on to the parent)
 //   SB_PAGEUP/DOWN     Page Up/Down (Page Up towards the minimum) and clicks
 //                      into the channel
 //   SB_TOP/BOTTOM      Home and End
@@ -65,6 +66,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void OnCustomDraw(QPainter& painter);
 
 private:
