@@ -1,4 +1,5 @@
 #include "tests/app/areas/OutputAreaTestSupport.h"
+#include "tests/app/areas/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
@@ -13,7 +14,6 @@
 #include "General/UI/PasswordPromptDlg.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
@@ -121,17 +121,8 @@ void OutputAreaTest::ProcessEvents()
 void OutputAreaTest::SavePicture(const QString& name)
 {
     ProcessEvents();
-    const QString path = TestOutputDir() + "/" + name + ".png";
+    const QString path = areatest::TestOutputDir() + "/" + name + ".png";
     EXPECT_TRUE(frame.grab().save(path)) << path.toStdString();
-}
-
-QString TestOutputDir()
-{
-    QString path = qEnvironmentVariable("FOLVANE_TEST_OUTPUT_DIR");
-    if (path.isEmpty())
-        path = FOLVANE_TEST_OUTPUT_DEFAULT;
-    QDir().mkpath(path);
-    return path;
 }
 
 void DrawStandInBoxImages()
