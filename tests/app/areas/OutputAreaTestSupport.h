@@ -65,7 +65,4 @@ protected:
     COutputAreaWrapper frame;
 };
 
-// Stand-ins for the button pictures, so the pictures show the buttons.
-void DrawStandInBoxImages();
-
 } // namespace outputtest
