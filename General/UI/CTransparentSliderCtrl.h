@@ -1,5 +1,6 @@
 #pragma once
 
+#include "General/UI/ScrollCodes.h"
 #include "General/Util/RyRect.h"
 
 #include <QSlider>
@@ -24,24 +25,11 @@ class QProxyStyle;
 //                      into the channel
 //   SB_TOP/BOTTOM      Home and End
 // Setting the position in code (SetPos) reports nothing.
-class CTransparentSliderCtrl : public QSlider
+class CTransparentSliderCtrl : public QSlider, public ScrollCodes
 {
     Q_OBJECT
 
 public:
-    enum ScrollCode
-    {
-        SB_LINEUP = 0,
-        SB_LINEDOWN = 1,
-        SB_PAGEUP = 2,
-        SB_PAGEDOWN = 3,
-        SB_THUMBPOSITION = 4,
-        SB_THUMBTRACK = 5,
-        SB_TOP = 6,
-        SB_BOTTOM = 7,
-        SB_ENDSCROLL = 8,
-    };
-
     explicit CTransparentSliderCtrl(QWidget* parent = nullptr);
     ~CTransparentSliderCtrl() override;
 

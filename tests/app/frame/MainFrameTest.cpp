@@ -21,6 +21,7 @@
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
+#include "tests/app/areas/InputAreaWindow.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
@@ -112,19 +113,6 @@ QColor PixelAt(const QImage& shot, int x, int y)
 {
     const qreal ratio = shot.devicePixelRatio();
     return shot.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
-}
-
-template <class Done> bool WaitFor(Done done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 class MainFrameTest : public ::testing::Test
