@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -177,6 +178,17 @@ void CTransparentSliderCtrl::keyPressEvent(QKeyEvent* event)
     }
     triggerAction(action);
     event->accept();
+}
+
+void CTransparentSliderCtrl::wheelEvent(QWheelEvent* event)
+{
+    // As on the desktop, the wheel moves the control that has the focus; a
+    // turn that merely passes over the slider belongs to its parent.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 void CTransparentSliderCtrl::OnCustomDraw(QPainter& painter)

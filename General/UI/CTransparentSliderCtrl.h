@@ -1,5 +1,6 @@
 #pragma once
 
+#include "General/UI/ScrollCodes.h"
 #include "General/Util/RyRect.h"
 
 #include <QSlider>
@@ -18,29 +19,17 @@ class QProxyStyle;
 //   SB_THUMBTRACK      while the thumb is dragged
 //   SB_THUMBPOSITION   when a dragged thumb is released, then SB_ENDSCROLL
 //   SB_LINEUP/DOWN     arrow keys (Left and Up towards the minimum) and the
-//                      wheel
+//                      wheel (only while the slider has the focus; otherwise
+//                      the wheel goes on to the parent)
 //   SB_PAGEUP/DOWN     Page Up/Down (Page Up towards the minimum) and clicks
 //                      into the channel
 //   SB_TOP/BOTTOM      Home and End
 // Setting the position in code (SetPos) reports nothing.
-class CTransparentSliderCtrl : public QSlider
+class CTransparentSliderCtrl : public QSlider, public ScrollCodes
 {
     Q_OBJECT
 
 public:
-    enum ScrollCode
-    {
-        SB_LINEUP = 0,
-        SB_LINEDOWN = 1,
-        SB_PAGEUP = 2,
-        SB_PAGEDOWN = 3,
-        SB_THUMBPOSITION = 4,
-        SB_THUMBTRACK = 5,
-        SB_TOP = 6,
-        SB_BOTTOM = 7,
-        SB_ENDSCROLL = 8,
-    };
-
     explicit CTransparentSliderCtrl(QWidget* parent = nullptr);
     ~CTransparentSliderCtrl() override;
 
@@ -65,6 +54,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void OnCustomDraw(QPainter& painter);
 
 private:

@@ -5,6 +5,7 @@
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/common/AppSettings.h"
 #include "app/common/ShellOpen.h"
+#include "app/frame/CMainFrame.h"
 #include "app/startup/AppDataFolders.h"
 #include "app/startup/AppLog.h"
 #include "app/startup/CContextMenuManager.h"
@@ -253,6 +254,18 @@ bool CFolvaneApp::InitInstance()
 
     // 23. The splash, on top of everything; start-up goes on at once.
     ShowSplash(false);
+
+    // 24. The main frame (it makes itself the main window and the engine's
+    // page callback); the context menus are registered as its state loads.
+    PreLoadState();
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(CMainFrame::IDR_MAINFRAME)) {
+        delete frame;
+        CSplashScreen::CloseSplash(true);
+        return false;
+    }
+    frame->show();
+    CSplashScreen::StartAutoClose();
 
     return true;
 }

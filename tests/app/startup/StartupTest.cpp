@@ -2,7 +2,12 @@
 // process with a private HOME (the shared test main sets it up).
 #include "app/startup/CFolvaneApp.h"
 
+#include "app/frame/CMainFrame.h"
+#include "General/PDF/PDFInstanceManager.h"
+#include "General/PDF/PasswordPrompt.h"
 #include "General/UI/CSplashScreen.h"
+#include "General/UI/CStringDlg.h"
+#include "tests/support/DialogDriver.h"
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/startup/CContextMenuManager.h"
 #include "app/startup/PageSizeSetting.h"
@@ -13,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -212,8 +219,7 @@ TEST_F(StartupTest, BoxImagesPlaceholderAndEditMenu)
         EXPECT_FALSE(image.isNull());
 
     ASSERT_NE(theApp.m_contextMenuManager, nullptr);
-    EXPECT_EQ(theApp.m_contextMenuManager->GetMenuByName("Edit"), 0u);
-    theApp.PreLoadState();
+    // Registered as the main frame loaded.
     EXPECT_EQ(theApp.m_contextMenuManager->GetMenuByName("Edit"), 119u);
     const auto menu = theApp.m_contextMenuManager->LoadMenu("Edit");
     ASSERT_NE(menu, nullptr);
@@ -221,6 +227,37 @@ TEST_F(StartupTest, BoxImagesPlaceholderAndEditMenu)
     for (const QAction* action : menu->actions())
         labels << action->text();
     EXPECT_EQ(labels, (QStringList{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+}
+
+TEST_F(StartupTest, MainFrameLastAsMainWindowPageCallbackAndPasswordOwner)
+{
+    ASSERT_TRUE(Start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), "Folvane");
+    EXPECT_EQ(GetPDFInstanceManager().GetPageCallback(),
+              static_cast<PDFInstanceManager::PDFPageCallback*>(frame));
+
+    // The engine's password questions now reach the real dialog.
+    testsupport::DialogDriver driver;
+    driver.expect<CStringDlg>([](CStringDlg* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Enter Password for x.pdf");
+        auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(CStringDlg::IDC_PASSWORD));
+        auto* ok = qobject_cast<QPushButton*>(dialog->GetDlgItem(CStringDlg::IDOK));
+        if (!edit || !ok) {
+            ADD_FAILURE() << "no password field or OK button";
+            dialog->reject();
+            return;
+        }
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        edit->setText("typed");
+        ok->click();
+    });
+    QString password;
+    EXPECT_TRUE(RunPasswordPrompt(frame, "Enter Password for x.pdf", password));
+    EXPECT_EQ(password, "typed");
+    EXPECT_TRUE(driver.allAnswered());
 }
 
 // Quitting while the start-up splash still shows closes it at the end.
