@@ -30,6 +30,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <spdlog/spdlog.h>
 
@@ -113,6 +115,18 @@ void ShutdownGdiplus()
 void TerminateOle()
 {
     // No OLE was initialised.
+}
+
+// A new overlapped window's size when its creator gives none: three
+// quarters of the screen's free area, at least the frame's own minimum.
+QSize DefaultFrameSize(const QWidget* frame)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame->minimumSize();
+    const QSize available = screen->availableGeometry().size();
+    return QSize(available.width() * 3 / 4, available.height() * 3 / 4)
+        .expandedTo(frame->minimumSize());
 }
 
 QString VersionText(bool product)
@@ -264,6 +278,7 @@ bool CFolvaneApp::InitInstance()
         CSplashScreen::CloseSplash(true);
         return false;
     }
+    frame->resize(DefaultFrameSize(frame));
     frame->show();
     CSplashScreen::StartAutoClose();
 

@@ -2,17 +2,17 @@
 // process with a private HOME (the shared test main sets it up).
 #include "app/startup/CFolvaneApp.h"
 
-#include "app/frame/CMainFrame.h"
 #include "General/PDF/PDFInstanceManager.h"
 #include "General/PDF/PasswordPrompt.h"
 #include "General/UI/CSplashScreen.h"
 #include "General/UI/CStringDlg.h"
-#include "tests/support/DialogDriver.h"
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/frame/CMainFrame.h"
 #include "app/startup/CContextMenuManager.h"
 #include "app/startup/PageSizeSetting.h"
 #include "platform/crash/MiniDmpSender.h"
 #include "platform/os/OsSettings.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
