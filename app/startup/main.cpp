@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +32,37 @@ public:
     }
 };
 
+// The end of the session (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) ends the
+// program as closing its window does, so the end still runs. The handler
+// only writes to a socket; the message loop does the rest.
+int g_endSignalSockets[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_endSignalSockets[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> WatchEndSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_endSignalSockets) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_endSignalSockets[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(g_endSignalSockets[0], &byte, 1);
+        // Every running loop ends, a modal dialog's as well.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = &OnEndSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(sig, &action, nullptr);
+    return notifier;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,15 +72,15 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     MainWindowWatcher watcher;
     app.installEventFilter(&watcher);
+    const auto endSignals = WatchEndSignals();
 
     if (theApp.InitInstance()) {
-        if (QWidget* main = theApp.GetMainWnd())
+        if (QWidget* main = theApp.GetMainWnd()) {
             QObject::connect(main, &QObject::destroyed, &app, &QCoreApplication::quit);
-        if (theApp.GetMainWnd())
             app.exec();
-    } else {
-        // A failed start-up destroys the main window if there is one.
-        delete theApp.GetMainWnd();
+        }
     }
+    // The main window goes before the end, as after a failed start-up.
+    delete theApp.GetMainWnd();
     return theApp.ExitInstance();
 }

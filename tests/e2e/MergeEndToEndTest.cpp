@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -267,13 +269,13 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     WaitForQuietScreen();
     Shot("after-merge");
 
-    // 8. The program ends when its window is closed.
-    m_x.Focus(m_main);
-    m_x.Key("alt+F4");
-    if (!m_program.waitForFinished(3000)) {
-        m_program.terminate();
-        m_program.waitForFinished(5000);
-    }
+    // 8. The end of the session ends the program as closing it does: the
+    // thumbnail size is saved.
+    ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
+    EXPECT_TRUE(m_program.waitForFinished(30000));
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    QSettings settings(QSettings::UserScope, "Quorbilex", "Folvane");
+    EXPECT_EQ(settings.value("Options/PageSize").toString(), "10");
 
     // The output: exactly the chosen pages in order, and only with the
     // password.
