@@ -280,6 +280,10 @@ bool CFolvaneApp::InitInstance()
     }
     frame->resize(DefaultFrameSize(frame));
     frame->show();
+    // Above the new window even where nothing keeps a topmost window on top
+    // (a desktop without a window manager).
+    if (g_liveSplash)
+        g_liveSplash->raise();
     CSplashScreen::StartAutoClose();
 
     return true;
