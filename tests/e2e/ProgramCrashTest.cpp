@@ -60,6 +60,10 @@ TEST(ProgramCrash, ReportCarriesVersionFlagsAndTheStartOfTheLog)
     // 0x15 with the bit that "tester" clears.
     EXPECT_TRUE(report.contains("\nFlags: 0x00000014\n"));
     EXPECT_TRUE(report.contains("\nFault: signal 11 (SIGSEGV)"));
+    // The processor's brand text: at most the 48 bytes the processor holds.
+    const QString description = report.section("\nUser description: ", 1).section('\n', 0, 0);
+    EXPECT_FALSE(description.trimmed().isEmpty());
+    EXPECT_LE(description.size(), 48);
     const qsizetype tail = report.indexOf("\nLog (the last 8 KiB of " + log + "):\n");
     ASSERT_GE(tail, 0) << report.toStdString();
     const QString logTail = report.mid(tail);

@@ -102,6 +102,8 @@ TEST_F(StartupTest, LogsTheStartThenTheCommands)
     EXPECT_EQ(LogMessages(), (QStringList{kStartLine, "Commands: a;tester;"}));
     // Crash reports go beside the log.
     EXPECT_TRUE(QFileInfo(ProductFolder() + "/crashes").isDir());
+    // A file named on the command line is not opened.
+    EXPECT_TRUE(theApp.g_docs.empty());
 }
 
 TEST_F(StartupTest, EachStartAppendsToTheLog)
