@@ -38,6 +38,8 @@ CSplashScreen::CSplashScreen()
 {
     g_liveSplash = this;
     m_closeTimer.setInterval(kCloseDelayMs);
+    // A coarse timer may fire 5 % early; the delay is a promise to the user.
+    m_closeTimer.setTimerType(Qt::PreciseTimer);
     m_closeTimer.setProperty("timerId", kCloseTimerId);
     connect(&m_closeTimer, &QTimer::timeout, this, [this] { OnTimer(kCloseTimerId); });
 }
