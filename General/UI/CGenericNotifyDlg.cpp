@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kControlId = "controlId";
-
 // Template 335, in dialog units.
 constexpr DialogTemplateItem kOk = {CGenericNotifyDlg::IDOK, 165, 73, 50, 14};
 constexpr DialogTemplateItem kCancel = {CGenericNotifyDlg::IDCANCEL, 221, 73, 50, 14};
@@ -24,7 +22,7 @@ constexpr int kHeight = 94;
 void Place(QWidget* w, const DialogUnits& du, const DialogTemplateItem& item)
 {
     w->setGeometry(du.ToPixels(item));
-    w->setProperty(kControlId, item.id);
+    SetDlgItemId(w, item.id);
 }
 
 } // namespace
@@ -36,7 +34,7 @@ CGenericNotifyDlg::CGenericNotifyDlg(QWidget* parent, NotifyLinkHandler* linkHan
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Dialog"));
-    setProperty(kControlId, IDD);
+    SetDlgItemId(this, IDD);
     const DialogUnits du(font());
 
     // Created in the template's order, which is also the tab order.
@@ -77,12 +75,7 @@ int CGenericNotifyDlg::DoModal()
 
 QWidget* CGenericNotifyDlg::GetDlgItem(int id) const
 {
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        bool ok = false;
-        if (w->property(kControlId).toInt(&ok) == id && ok)
-            return w;
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 void CGenericNotifyDlg::DoDataExchange(bool saveAndValidate)

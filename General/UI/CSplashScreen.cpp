@@ -1,6 +1,7 @@
 #include "General/UI/CSplashScreen.h"
 
 #include "General/UI/AppMainWindow.h"
+#include "General/UI/DialogUnits.h"
 #include "res/ResourceImages.h"
 
 #include <QBitmap>
@@ -23,13 +24,6 @@ bool LoadSplashPicture(unsigned id, qreal devicePixelRatio, QImage& out)
 {
     out = LoadPngResource(id, devicePixelRatio);
     return !out.isNull();
-}
-
-int MulDiv(int a, int b, int c)
-{
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/common/AppSettings.h"
 
+#include "General/UI/DialogUnits.h"
 #include "General/Util/RyFileTagReplacer.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
@@ -81,7 +82,7 @@ void CFolvaneSplash::Show()
     // 2.-3. The link, sized to its text, transparent over the picture.
     const QString address = ReadAppSetting(kSiteLinkAddressSetting, kDefaultSiteLinkAddress);
     m_siteLink = new QLabel(this);
-    m_siteLink->setProperty("controlId", kLinkId);
+    SetDlgItemId(m_siteLink, kLinkId);
     m_siteLink->setText(
         QStringLiteral("<a href=\"%1\">%2</a>")
             .arg(SiteUrl(address).toString().toHtmlEscaped(), address.toHtmlEscaped()));

@@ -6,9 +6,9 @@
 #include "res/ResourceImages.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestOutputDir.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -126,16 +126,6 @@ TEST(AboutText, StringsThatDoNotLoadAreLeftOut)
     EXPECT_EQ(TextsOf(lines), QStringList{"Click to dismiss"});
 }
 
-// Stands in for the desktop's browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
 // The machine-wide registration in a folder of its own; a main window; and
 // no splash left over at the end.
 class FolvaneSplashTest : public ::testing::Test
@@ -146,8 +136,6 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.mkdir("system"));
         m_dir.write("system/Quorbilex/Folvane.conf", "UserName=Ann Smith\n"
                                                      "CompanyName=Acme Ltd\n");
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(scheme, &m_browser, "open");
         m_mainWindow.resize(300, 200);
         m_mainWindow.show();
         SetAppMainWindow(&m_mainWindow);
@@ -158,8 +146,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Splashes(), 0) << "every splash deletes itself";
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(scheme);
         SetAppMainWindow(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, "/etc/xdg");
     }
@@ -182,7 +168,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    UrlRecorder m_browser;
+    testsupport::UrlRecorder m_browser{"http", "https"};
     QWidget m_mainWindow;
 };
 
@@ -327,5 +313,3 @@ TEST_F(FolvaneSplashTest, SiteLinkAddressComesFromTheSettings)
     EXPECT_EQ(m_browser.opened, QStringList{"https://example.org/x"});
     settings.remove(QStringLiteral("Options/") + kSiteLinkAddressSetting);
 }
-
-#include "CFolvaneSplashTest.moc"
