@@ -1,6 +1,7 @@
 #include "General/UI/CGenericNotifyDlg.h"
 
 #include "General/UI/CSmartRichEditCtrl.h"
+#include "General/UI/ControlId.h"
 #include "General/UI/DialogUnits.h"
 #include "General/UI/NotifyLinkHandler.h"
 #include "platform/os/OsWindowMessage.h"
@@ -22,7 +23,7 @@ constexpr int kHeight = 94;
 void Place(QWidget* w, const DialogUnits& du, const DialogTemplateItem& item)
 {
     w->setGeometry(du.ToPixels(item));
-    SetDlgItemId(w, item.id);
+    SetDlgCtrlID(w, item.id);
 }
 
 } // namespace
@@ -34,7 +35,7 @@ CGenericNotifyDlg::CGenericNotifyDlg(QWidget* parent, NotifyLinkHandler* linkHan
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Dialog"));
-    SetDlgItemId(this, IDD);
+    SetDlgCtrlID(this, IDD);
     const DialogUnits du(font());
 
     // Created in the template's order, which is also the tab order.

@@ -1,6 +1,7 @@
 #include "General/UI/CSplashScreen.h"
 
 #include "General/UI/AppMainWindow.h"
+#include "General/UI/CPictureStatic.h"
 #include "General/UI/DialogUnits.h"
 #include "res/ResourceImages.h"
 
@@ -15,18 +16,6 @@
 #include <QScreen>
 
 CSplashScreen* g_liveSplash = nullptr;
-
-namespace {
-
-// The picture of PNG resource `id` at its natural size; false when there is
-// none or it does not decode.
-bool LoadSplashPicture(unsigned id, qreal devicePixelRatio, QImage& out)
-{
-    out = LoadPngResource(id, devicePixelRatio);
-    return !out.isNull();
-}
-
-} // namespace
 
 CSplashScreen::CSplashScreen()
 {
@@ -56,8 +45,7 @@ int CSplashScreen::FontPixelSize(int pointSize, int dpi)
 bool CSplashScreen::Create(unsigned pngId, unsigned iconId, SplashTextLines& lines, bool topmost)
 {
     // 1. The picture, or nothing changes.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!LoadSplashPicture(pngId, screen ? screen->devicePixelRatio() : 1.0, m_image))
+    if (!LoadPngResourceImage(m_image, pngId))
         return false;
 
     // 2. The caller's lines become the splash's own.
@@ -68,6 +56,7 @@ bool CSplashScreen::Create(unsigned pngId, unsigned iconId, SplashTextLines& lin
     CreateRegion(region);
 
     // 4. Centred on the desktop by the outline's bounding box.
+    QScreen* screen = QGuiApplication::primaryScreen();
     const RyRect d = RyRect::FromQRect(screen ? screen->geometry() : QRect());
     const RyRect r = RyRect::FromQRect(region.boundingRect());
     const int left = d.left + (r.left + d.right - r.right - d.left) / 2;

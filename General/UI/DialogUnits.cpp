@@ -1,35 +1,14 @@
 #include "General/UI/DialogUnits.h"
 
 #include <QFontMetrics>
-#include <QVariant>
-#include <QWidget>
 
 #include <algorithm>
-
-namespace {
-const char* const kControlId = "controlId";
-} // namespace
 
 int MulDiv(int a, int b, int c)
 {
     const long long product = static_cast<long long>(a) * b;
     const long long half = c / 2;
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
-
-void SetDlgItemId(QWidget* control, int id)
-{
-    control->setProperty(kControlId, id);
-}
-
-QWidget* FindDlgItem(const QWidget* dialog, int id)
-{
-    for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        bool ok = false;
-        if (w->property(kControlId).toInt(&ok) == id && ok)
-            return w;
-    }
-    return nullptr;
 }
 
 DialogUnits::DialogUnits(const QFont& font)

@@ -12,16 +12,9 @@ struct DialogTemplateItem
     int x, y, width, height;
 };
 
-class QWidget;
-
 // a * b / c rounded to the nearest integer, halves away from zero, without
 // overflow in the product: MulDiv(10, 96, 72) is 13.
 int MulDiv(int a, int b, int c);
-
-// A dialog's controls carry their template ids: SetDlgItemId names one,
-// FindDlgItem finds the direct child of `dialog` with `id` (null when none).
-void SetDlgItemId(QWidget* control, int id);
-QWidget* FindDlgItem(const QWidget* dialog, int id);
 
 // Converts dialog-template units into pixels for one dialog font: a
 // horizontal unit is a quarter of the font's average character width, a

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDoc;
+struct CCmdUI;
 
 // Command ids of the application object's commands.
 enum
@@ -71,6 +72,11 @@ public:
     // in the list, or `doc` itself), then EVENT_DOC_ORDER_CHANGED. A `doc`
     // not in the list changes nothing.
     void MoveDocument(CDoc* doc, CDoc* after);
+
+    // The application's commands, the last stop of the main frame's routing:
+    // runs command `id` (ui null) or, with ui, reports it as handled and
+    // enabled. False for a command the application does not handle.
+    bool OnCmdMsg(unsigned id, CCmdUI* ui);
 
     // ID_FILE_SAVE: checks the documents, asks for the output file (with the
     // output options), merges the chosen pages of the included documents in

@@ -5,7 +5,7 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceImages.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestOutputDir.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
@@ -203,7 +203,7 @@ TEST_F(FolvaneSplashTest, StartupSplashIsFramedTopmostAndGoesAfterTheDelay)
     EXPECT_EQ(link->geometry().topRight(), QPoint(455 - 6 - 1, 6));
 
     const QImage picture = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    picture.save(testsupport::TestOutputDir("app_splash_tests") + "/startup-splash.png");
+    picture.save(testsupport::TestOutputPath("startup-splash.png"));
     // The frame: white in its third ring, then the picture itself.
     EXPECT_EQ(picture.pixelColor(2, 140), QColor(Qt::white));
     EXPECT_EQ(picture.pixelColor(3 + 440, 3 + 140),
@@ -243,7 +243,7 @@ TEST_F(FolvaneSplashTest, AboutBoxIsModalAndAClickOutsideTheLinkEndsIt)
         EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
         ASSERT_EQ(box->Lines().size(), 3u);
         EXPECT_EQ(box->Lines().back().text, "Click to dismiss");
-        box->grab().save(testsupport::TestOutputDir("app_splash_tests") + "/about-box.png");
+        box->grab().save(testsupport::TestOutputPath("about-box.png"));
 
         // The link opens the site and leaves the box up.
         QLabel* link = LinkOf(box);
@@ -290,10 +290,10 @@ TEST_F(FolvaneSplashTest, AboutDuringTheStartupSplashLeavesItItsOwnTimer)
 
 TEST_F(FolvaneSplashTest, MissingPictureShowsNothingAndLeavesNothing)
 {
-    ShowFolvaneSplash(false, 9999);
+    ShowFolvaneSplash(false, 91999);
     EXPECT_EQ(g_liveSplash, nullptr);
     EXPECT_EQ(Splashes(), 0);
-    ShowFolvaneSplash(true, 9999);
+    ShowFolvaneSplash(true, 91999);
     EXPECT_EQ(Splashes(), 0);
     EXPECT_TRUE(m_mainWindow.isEnabled());
 }
