@@ -1,4 +1,5 @@
 #include "tests/app/areas/OutputAreaTestSupport.h"
+#include "tests/app/areas/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
@@ -13,9 +14,6 @@
 #include "General/UI/PasswordPromptDlg.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTest>
 
 namespace outputtest {
@@ -28,7 +26,8 @@ void OutputTestWindow::Notify(int event, void* data)
 
 OutputAreaTest::OutputAreaTest()
 {
-    DrawStandInBoxImages();
+    // The program's own button pictures and placeholder, as start-up loads them.
+    LoadBoxImages(322, 324, 323);
     LoadPlaceholderText(IDS_LOADING);
     window.frame = &frame;
     theApp.SetMainWnd(&window);
@@ -121,46 +120,8 @@ void OutputAreaTest::ProcessEvents()
 void OutputAreaTest::SavePicture(const QString& name)
 {
     ProcessEvents();
-    const QString path = TestOutputDir() + "/" + name + ".png";
+    const QString path = areatest::TestOutputDir() + "/" + name + ".png";
     EXPECT_TRUE(frame.grab().save(path)) << path.toStdString();
-}
-
-QString TestOutputDir()
-{
-    QString path = qEnvironmentVariable("FOLVANE_TEST_OUTPUT_DIR");
-    if (path.isEmpty())
-        path = FOLVANE_TEST_OUTPUT_DEFAULT;
-    QDir().mkpath(path);
-    return path;
-}
-
-void DrawStandInBoxImages()
-{
-    auto canvas = [] {
-        QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        return image;
-    };
-    QImage remove = canvas();
-    {
-        QPainter p(&remove);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(200, 30, 30), 2.5));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-    auto triangle = [&canvas](const QPolygonF& points) {
-        QImage image = canvas();
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(40, 90, 200));
-        p.drawPolygon(points);
-        return image;
-    };
-    g_boxImages[BOX_IMAGE_REMOVE] = remove;
-    g_boxImages[BOX_IMAGE_EXPAND] = triangle(QPolygonF({{5, 3}, {12, 8}, {5, 13}}));
-    g_boxImages[BOX_IMAGE_COLLAPSE] = triangle(QPolygonF({{3, 5}, {13, 5}, {8, 12}}));
 }
 
 } // namespace outputtest

@@ -65,10 +65,4 @@ protected:
     COutputAreaWrapper frame;
 };
 
-// The folder for the pictures of this run, created.
-QString TestOutputDir();
-
-// Stand-ins for the button pictures, so the pictures show the buttons.
-void DrawStandInBoxImages();
-
 } // namespace outputtest

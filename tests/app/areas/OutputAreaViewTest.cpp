@@ -506,6 +506,23 @@ TEST_F(OutputAreaViewTest, APageRetrievedRepaintsTheRowOfItsOwnDocumentOnly)
     }
 }
 
+TEST_F(OutputAreaViewTest, NewPagesOfACollapsedBoxRepaintOnlyItsHeader)
+{
+    CDoc* a = AddDoc('A', 4);
+    CDoc* b = AddDoc('B', 4);
+    ProcessEvents();
+    PaintRecorder recorder;
+    view().viewport()->installEventFilter(&recorder);
+    a->SetPages(Ranges("1-2"));
+    ProcessEvents();
+    view().viewport()->removeEventFilter(&recorder);
+
+    EXPECT_EQ(BoxOf(a)->GetCountText(), "2pg.");
+    EXPECT_TRUE(recorder.painted.contains(BoxOf(a)->GetHeaderRect().ToQRect()));
+    EXPECT_FALSE(recorder.painted.intersects(BoxOf(b)->GetHeaderRect().ToQRect()));
+    EXPECT_EQ(COutputAreaWrapper::GetHeaderText(), "Output File: 6 Pages");
+}
+
 // --- Menus, tooltips, colours ------------------------------------------------------
 
 TEST_F(OutputAreaViewTest, TheHeaderMenuRemovesOrChoosesPagesAndItsItemFollowsTheChoice)
