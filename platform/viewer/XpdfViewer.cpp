@@ -386,11 +386,19 @@ struct Bitmap
     int height = 0;
 };
 
+// The renderer's blending of transparency groups rounds: over the opaque
+// ground a pixel's alpha may come out 254. The bitmap is handed on as RGB, so
+// every fourth byte is made 0xFF.
+void MakeOpaque(unsigned char* pixels, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i * 4 + 3] = 0xff;
+}
+
 // Renders one page straight into a bitmap of ours: 4 bytes a pixel, B, G, R
-// and a fourth that starts opaque and, over the opaque white ground, stays
-// so; the picture is that of an RGB rendering on white. The page is turned by
-// its own rotation, which the renderer applies in the page's transform.
-// False on failure, with nothing allocated.
+// and a fourth that is 0xFF; the picture is that of an RGB rendering on
+// white. The page is turned by its own rotation, which the renderer applies
+// in the page's transform. False on failure, with nothing allocated.
 bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bitmap* out)
 {
     fz_page* page = nullptr;
@@ -423,6 +431,7 @@ bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bi
         device = fz_new_draw_device(ctx, ctm, pixmap);
         fz_run_page(ctx, page, device, fz_identity, nullptr);
         fz_close_device(ctx, device);
+        MakeOpaque(pixels, static_cast<std::size_t>(width * height));
         out->width = static_cast<int>(width);
         out->height = static_cast<int>(height);
     }

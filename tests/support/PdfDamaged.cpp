@@ -215,23 +215,26 @@ QString WriteDeepPageTreePdf(const QString& path, int depth)
     return WriteBytes(path, RawPdf(objects));
 }
 
-QString WriteTransparentPdf(const QString& path)
+QString WriteTransparentPdf(const QString& path, bool pageGroup)
 {
     const std::string group = "/GS1 gs 0 0 1 rg 100 0 100 100 re f";
     return WriteBytes(
-        path, RawPdf({
-                  "<< /Type /Catalog /Pages 2 0 R >>",
-                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-                  "/Resources << /ExtGState << /GS0 6 0 R >> /XObject << /G0 5 0 R >> >> >>",
-                  StreamObject("q /GS0 gs 1 0 0 rg 0 0 100 100 re f Q /G0 Do"),
-                  "<< /Type /XObject /Subtype /Form /BBox [0 0 200 100] "
-                  "/Group << /S /Transparency /I true >> "
-                  "/Resources << /ExtGState << /GS1 7 0 R >> >> /Length " +
-                      std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
-                  "<< /Type /ExtGState /ca 0.5 >>",
-                  "<< /Type /ExtGState /ca 0.5 /BM /Multiply >>",
-              }));
+        path,
+        RawPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R ") +
+                (pageGroup ? "/Group << /S /Transparency /CS /DeviceRGB >> " : "") +
+                "/Resources << /ExtGState << /GS0 6 0 R >> /XObject << /G0 5 0 R >> >> >>",
+            StreamObject(std::string("q /GS0 gs 1 0 0 rg 0 0 100 100 re f Q /G0 Do") +
+                         (pageGroup ? " /GS0 gs 0 1 0 rg 0 80 200 20 re f" : "")),
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 200 100] "
+            "/Group << /S /Transparency /I true >> "
+            "/Resources << /ExtGState << /GS1 7 0 R >> >> /Length " +
+                std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
+            "<< /Type /ExtGState /ca 0.5 >>",
+            "<< /Type /ExtGState /ca 0.5 /BM /Multiply >>",
+        }));
 }
 
 } // namespace testsupport

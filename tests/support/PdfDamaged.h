@@ -69,7 +69,10 @@ QString WriteDeepPageTreePdf(const QString& path, int depth);
 
 // One page 200 x 100 whose left half is red filled at 50 % opacity and whose
 // right half is an isolated transparency group holding blue at 50 % opacity
-// with the Multiply blend mode, both over nothing but the page.
-QString WriteTransparentPdf(const QString& path);
+// with the Multiply blend mode, both over nothing but the page. With
+// `pageGroup` the page itself is a transparency group too, as in many large
+// manuals, and a band of green at 50 % opacity lies over the top fifth of
+// both halves.
+QString WriteTransparentPdf(const QString& path, bool pageGroup = false);
 
 } // namespace testsupport

@@ -199,25 +199,28 @@ TEST(XpdfViewer, ResolutionScalesTheBitmap)
 TEST(XpdfViewer, TransparentContentIsCompositedOnOpaqueWhite)
 {
     TempDir dir;
-    Viewer viewer;
-    ASSERT_EQ(viewer.load(WriteTransparentPdf(dir.file("transparent.pdf"))), PDF_OK);
-    const Rendered r = Render(viewer.get(), 1, 72);
-    ASSERT_EQ(r.rc, PDF_OK);
-    ASSERT_EQ(r.image.size(), QSize(200, 100));
-    const struct
-    {
-        int x;
-        int red, green, blue;
-    } cases[] = {{50, 255, 128, 128}, {150, 128, 128, 255}};
-    for (const auto& c : cases) {
-        const QRgb pixel = r.image.pixel(c.x, 50);
-        EXPECT_NEAR(qRed(pixel), c.red, 2) << c.x;
-        EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
-        EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
+    for (bool pageGroup : {false, true}) {
+        SCOPED_TRACE(pageGroup ? "the page a transparency group" : "groups on the page");
+        Viewer viewer;
+        ASSERT_EQ(viewer.load(WriteTransparentPdf(dir.file("transparent.pdf"), pageGroup)), PDF_OK);
+        const Rendered r = Render(viewer.get(), 1, 72);
+        ASSERT_EQ(r.rc, PDF_OK);
+        ASSERT_EQ(r.image.size(), QSize(200, 100));
+        const struct
+        {
+            int x;
+            int red, green, blue;
+        } cases[] = {{50, 255, 128, 128}, {150, 128, 128, 255}};
+        for (const auto& c : cases) {
+            const QRgb pixel = r.image.pixel(c.x, 50);
+            EXPECT_NEAR(qRed(pixel), c.red, 2) << c.x;
+            EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
+            EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
+        }
+        for (int y = 0; y < r.image.height(); ++y)
+            for (int x = 0; x < r.image.width(); ++x)
+                ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
     }
-    for (int y = 0; y < r.image.height(); ++y)
-        for (int x = 0; x < r.image.width(); ++x)
-            ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
 }
 
 TEST(XpdfViewer, InheritedBoxAndRotationAreRead)
