@@ -318,7 +318,9 @@ int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, b
     int count = 0;
     std::vector<PageRecord> pages;
     std::vector<int> leafNumbers;
-    if (!CountPages(ctx, doc, &count)) {
+    // A file that could be opened only by repairing it, and then has no
+    // page, is what is left of a damaged one, not an empty document.
+    if (!CountPages(ctx, doc, &count) || (count == 0 && pdf_was_repaired(ctx, doc))) {
         rc = PDF_ERR_DAMAGED;
     } else {
         try {

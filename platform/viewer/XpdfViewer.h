@@ -71,8 +71,9 @@ void pdfEnableHyperlinks(PDFViewer viewer, int enable);
 void pdfSetContinuousMode(PDFViewer viewer, int continuous);
 void pdfEnableRedraw(PDFViewer viewer, int enable);
 
-// Number of pages of the loaded document; 0 without one (an empty page tree
-// loads with 0 pages).
+// Number of pages of the loaded document; 0 without one (a sound file with
+// an empty page tree loads with 0 pages; one that had to be repaired and then
+// has none fails to load).
 int pdfGetNumPages(PDFViewer viewer);
 // The page's own rotation, clockwise: 0, 90, 180 or 270; 0 for a bad page.
 int pdfGetPageRotation(PDFViewer viewer, int page);

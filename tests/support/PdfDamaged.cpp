@@ -76,11 +76,13 @@ std::string StreamObject(const std::string& data)
     return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-QByteArray WriteWithQpdf(QPDF& pdf)
+QByteArray WriteWithQpdf(QPDF& pdf, bool objectStreams = false)
 {
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setStaticID(true);
+    if (objectStreams)
+        writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
     return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
@@ -89,7 +91,7 @@ QByteArray WriteWithQpdf(QPDF& pdf)
 
 } // namespace
 
-QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages)
+QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages, bool objectStreams)
 {
     QPDF pdf;
     pdf.emptyPDF();
@@ -105,7 +107,7 @@ QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages)
         page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         helper.addPage(QPDFPageObjectHelper(page), false);
     }
-    return WriteWithQpdf(pdf);
+    return WriteWithQpdf(pdf, objectStreams);
 }
 
 QString WriteSizedPdf(const QString& path, const std::vector<PdfPageSpec>& pages)
@@ -124,6 +126,12 @@ QString WriteTruncatedPdf(const QString& path, int keepBytes)
 {
     const QByteArray whole = SizedPdfBytes({{}, {}, {}});
     return WriteBytes(path, whole.left(std::clamp<qsizetype>(keepBytes, 0, whole.size())));
+}
+
+QString WriteCutCompressedPdf(const QString& path, int pages, int percent)
+{
+    const QByteArray whole = SizedPdfBytes(std::vector<PdfPageSpec>(std::size_t(pages)), true);
+    return WriteBytes(path, whole.left(whole.size() * std::clamp(percent, 0, 100) / 100));
 }
 
 QString WriteGarbagePdf(const QString& path, bool withHeader, int size)

@@ -28,8 +28,9 @@ struct PdfPageSpec
 // rendering shows by them where the page's corners went (turn and mirroring).
 QString WriteSizedPdf(const QString& path, const std::vector<PdfPageSpec>& pages);
 
-// The same document as bytes.
-QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages);
+// The same document as bytes; with `objectStreams` written as most writers
+// do today, its objects and cross-reference table in compressed streams.
+QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages, bool objectStreams = false);
 
 // A well-formed document whose page tree holds no page (/Kids [], /Count 0).
 QString WriteEmptyPageTreePdf(const QString& path);
@@ -37,6 +38,11 @@ QString WriteEmptyPageTreePdf(const QString& path);
 // A three-page document of WriteSizedPdf cut after `keepBytes` bytes
 // (clamped to its size).
 QString WriteTruncatedPdf(const QString& path, int keepBytes);
+
+// A document of `pages` pages of WriteSizedPdf written with object streams,
+// as most writers do today, cut after `percent` % of its bytes: what a
+// broken download or copy leaves.
+QString WriteCutCompressedPdf(const QString& path, int pages, int percent);
 
 // Deterministic bytes that are no PDF; with `withHeader` they follow a
 // "%PDF-1.7" header line, so only the body is garbage.

@@ -10,9 +10,9 @@
 #include "app/common/AppSettings.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/CFolderBrowserDialog.h"
-#include "app/startup/CFolvaneApp.h"
 #include "app/documents/FolvaneInstance.h"
 #include "app/merge/MergeJob.h"
+#include "app/startup/CFolvaneApp.h"
 
 #include "platform/pdfsdk/IPdfDocumentInfo.h"
 #include "platform/pdfsdk/SdkClassIds.h"
@@ -114,7 +114,9 @@ TEST_F(AddDocumentTest, FileThatCannotBeOpenedIsRefusedWithItsFullPath)
     const QString missing = dir.file("missing.pdf");
     const QString garbage = testsupport::WriteGarbagePdf(dir.file("garbage.pdf"), true);
     const QString folder = dir.mkdir("folder.pdf");
-    for (const QString& path : {missing, garbage, folder}) {
+    // Cut so that the renderer's repair finds no page.
+    const QString cut = testsupport::WriteCutCompressedPdf(dir.file("cut.pdf"), 3, 30);
+    for (const QString& path : {missing, garbage, folder, cut}) {
         SCOPED_TRACE(path.toStdString());
         DialogDriver driver;
         ExpectErrorBox(driver, CannotOpen(path));

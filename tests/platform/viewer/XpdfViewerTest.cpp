@@ -384,6 +384,25 @@ TEST(XpdfViewer, DamagedFilesFailCleanly)
     }
 }
 
+// A cut file that the renderer can only repair may come out with no page:
+// it is no document to list. Whatever the cut, a load that succeeds has
+// pages.
+TEST(XpdfViewer, RepairedFileWithoutPagesFailsToLoad)
+{
+    TempDir dir;
+    for (int pages : {3, 8, 20}) {
+        for (int percent : {10, 30, 50, 70, 90, 99}) {
+            SCOPED_TRACE(std::to_string(pages) + " pages cut to " + std::to_string(percent) + " %");
+            Viewer viewer;
+            const int rc = viewer.load(WriteCutCompressedPdf(dir.file("cut.pdf"), pages, percent));
+            if (rc == PDF_OK)
+                EXPECT_GT(pdfGetNumPages(viewer.get()), 0);
+            else
+                EXPECT_EQ(pdfGetNumPages(viewer.get()), 0);
+        }
+    }
+}
+
 TEST(XpdfViewer, DamagedPageTreesLoadAndFailOnlyTheirBrokenPages)
 {
     TempDir dir;
