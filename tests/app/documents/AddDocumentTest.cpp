@@ -476,6 +476,27 @@ TEST_F(AddDocumentTest, AddFolderTakesThePdfFilesOfTheFolderOnly)
     EXPECT_EQ(app.window.Codes(), (std::vector<int>{EVENT_DOC_ADDED, EVENT_DOC_ADDED}));
 }
 
+// Only regular files, links followed: a link that leads nowhere, a named
+// pipe or a link to a folder is passed over without a message.
+TEST_F(AddDocumentTest, AddFolderTakesRegularFilesOnlyLinksFollowed)
+{
+    const QString folder = dir.mkdir("in");
+    dir.mkdir("elsewhere");
+    const QString real = Plain("elsewhere/real.pdf", 1, 'R');
+    Plain("in/a.pdf", 1, 'A');
+    ASSERT_TRUE(QFile::link(real, folder + "/b-link.pdf"));
+    ASSERT_TRUE(QFile::link(dir.file("gone.pdf"), folder + "/c-dangling.pdf"));
+    ASSERT_TRUE(QFile::link(dir.mkdir("sub"), folder + "/d-folder-link.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/e-pipe.pdf").constData(), 0600), 0);
+
+    DialogDriver driver; // no message expected
+    EXPECT_TRUE(theApp.AddFolder(folder));
+    EXPECT_TRUE(driver.allAnswered());
+    ASSERT_EQ(theApp.g_docs.size(), 2u);
+    EXPECT_EQ(theApp.g_docs[0]->m_path, folder + "/a.pdf");
+    EXPECT_EQ(theApp.g_docs[1]->m_path, folder + "/b-link.pdf");
+}
+
 TEST_F(AddDocumentTest, AddFolderOnEmptyOrMissingFolderAddsNothingAndShowsNothing)
 {
     EXPECT_TRUE(theApp.AddFolder(dir.mkdir("empty")));
