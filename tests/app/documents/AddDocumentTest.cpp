@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -587,6 +588,21 @@ TEST_F(AddDocumentTest, AddFolderStoresAFolderWithoutPdfFilesAndCancelStoresNoth
     }
     EXPECT_EQ(ReadAppSetting("LastFolder"), chosen);
     EXPECT_TRUE(theApp.g_docs.empty());
+}
+
+TEST_F(AddDocumentTest, FolderBrowserOffersNoWayToMakeAFolder)
+{
+    dir.mkdir("h");
+    WriteAppSetting("LastFolder", dir.file("h"));
+    DialogDriver driver;
+    driver.expect<QFileDialog>([](QFileDialog* dlg) {
+        EXPECT_TRUE(dlg->testOption(QFileDialog::ReadOnly));
+        auto* button = dlg->findChild<QToolButton*>("newFolderButton");
+        EXPECT_TRUE(!button || !button->isVisible());
+        dlg->reject();
+    });
+    theApp.OnAddFolder();
+    EXPECT_TRUE(driver.allAnswered());
 }
 
 TEST_F(AddDocumentTest, FolderBrowserEnablesOkOnlyOnAnExistingFolder)
