@@ -103,6 +103,12 @@ QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages, bool objectStrea
                             spec.x0, spec.y0, spec.x0 + spec.width, spec.y0 + spec.height)));
         if (spec.rotation != 0)
             page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotation));
+        if (spec.cropBox.size() == 4) {
+            auto crop = QPDFObjectHandle::newArray();
+            for (double v : spec.cropBox)
+                crop.appendItem(QPDFObjectHandle::newReal(v, 2));
+            page.replaceKey("/CropBox", crop);
+        }
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, MarkerContent(spec)));
         page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         helper.addPage(QPDFPageObjectHelper(page), false);
@@ -170,12 +176,13 @@ QString WriteCyclicPageTreePdf(const QString& path)
                             }));
 }
 
-QString WriteInheritedBoxPdf(const QString& path)
+QString WriteInheritedBoxPdf(const QString& path, bool cropBox)
 {
     return WriteBytes(path, RawPdf({
                                 "<< /Type /Catalog /Pages 2 0 R >>",
-                                "<< /Type /Pages /Kids [3 0 R] /Count 1 "
-                                "/MediaBox [0 0 300 400] /Rotate 90 >>",
+                                std::string("<< /Type /Pages /Kids [3 0 R] /Count 1 "
+                                            "/MediaBox [0 0 300 400] /Rotate 90 ") +
+                                    (cropBox ? "/CropBox [50 0 250 400] >>" : ">>"),
                                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
                                 StreamObject("0 g 0 300 100 100 re f"),
                             }));

@@ -20,6 +20,8 @@ struct PdfPageSpec
     // origin can be told apart.
     double x0 = 0;
     double y0 = 0;
+    // The page's /CropBox as written (llx lly urx ury); empty for none.
+    std::vector<double> cropBox = {};
 };
 
 // Writes one page per spec. Each page is white with two markers at the top of
@@ -58,8 +60,9 @@ QString WriteMissingPagePdf(const QString& path, int claimedPages = 3);
 QString WriteCyclicPageTreePdf(const QString& path);
 
 // One page 300 x 400 whose media box and rotation (90) are set only on the
-// page tree's root and inherited by the page.
-QString WriteInheritedBoxPdf(const QString& path);
+// page tree's root and inherited by the page; with `cropBox` the root also
+// holds the crop box 50 0 250 400.
+QString WriteInheritedBoxPdf(const QString& path, bool cropBox = false);
 
 // Four pages in a two-level tree that hands attributes down:
 //   root (media box 0 0 300 400, /Rotate 90)
