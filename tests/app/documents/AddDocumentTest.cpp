@@ -22,7 +22,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -533,6 +535,41 @@ TEST_F(AddDocumentTest, AddFileOffersPdfFirstAndAddsEveryChosenFileInOrder)
     ASSERT_EQ(theApp.g_docs.size(), 2u);
     EXPECT_EQ(theApp.g_docs[0]->m_path, returned[0]);
     EXPECT_EQ(theApp.g_docs[1]->m_path, returned[1]);
+}
+
+// The names the open dialog lists in the folder it shows, once its model
+// has read the folder (it reads in the background).
+QStringList ListedNames(QFileDialog* dlg, const QString& expected)
+{
+    auto* view = dlg->findChild<QListView*>("listView");
+    if (!view || !view->model())
+        return {};
+    auto names = [view] {
+        QStringList listed;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            listed << view->model()->index(row, 0, root).data().toString();
+        return listed;
+    };
+    (void)QTest::qWaitFor([&] { return names().contains(expected); }, 5000);
+    return names();
+}
+
+TEST_F(AddDocumentTest, AddFileDialogListsThePdfFilesOfItsFolder)
+{
+    dir.write("shown/notes.txt", "text");
+    Plain("shown/p.pdf", 1);
+    DialogDriver driver;
+    QStringList listed;
+    driver.expect<QFileDialog>([&](QFileDialog* dlg) {
+        dlg->setDirectory(dir.file("shown"));
+        listed = ListedNames(dlg, "p.pdf");
+        dlg->reject();
+    });
+    theApp.OnAddFile();
+    EXPECT_TRUE(driver.allAnswered());
+    // The PDF filter is selected: the text file is not shown.
+    EXPECT_EQ(listed, QStringList{"p.pdf"});
 }
 
 TEST_F(AddDocumentTest, AddFileCancelledAddsNothing)
