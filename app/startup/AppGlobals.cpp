@@ -1,13 +1,19 @@
 // The application's global objects, in the order in which they are built
 // while the program loads; they are destroyed in the reverse order. Keeping
 // them in one translation unit is what fixes that order.
-#include "app/startup/CFolvaneApp.h"
+#include "app/areas/DisplayBoxGlobals.h"
 #include "app/common/RegisteredMessages.h"
+#include "app/startup/CFolvaneApp.h"
 
 #include "General/PDF/PDFInstanceManager.h"
 #include "platform/os/OsWindowMessage.h"
 
-// The engine's manager first (its worker starts at once and idles), so that
+// The display boxes' images and placeholder text, both empty until start-up
+// fills them.
+std::array<QImage, BOX_IMAGE_COUNT> g_boxImages;
+QString g_placeholderText;
+
+// Then the engine's manager (its worker starts at once and idles), so that
 // it outlives the application object and the documents that hold instances.
 PDFInstanceManager& g_pdfInstanceManager = GetPDFInstanceManager();
 
