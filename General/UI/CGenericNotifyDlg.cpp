@@ -1,6 +1,7 @@
 #include "General/UI/CGenericNotifyDlg.h"
 
 #include "General/UI/CSmartRichEditCtrl.h"
+#include "General/UI/ControlId.h"
 #include "General/UI/DialogUnits.h"
 #include "General/UI/NotifyLinkHandler.h"
 #include "platform/os/OsWindowMessage.h"
@@ -10,8 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-const char* const kControlId = "controlId";
 
 // Template 335, in dialog units.
 constexpr DialogTemplateItem kOk = {CGenericNotifyDlg::IDOK, 165, 73, 50, 14};
@@ -24,7 +23,7 @@ constexpr int kHeight = 94;
 void Place(QWidget* w, const DialogUnits& du, const DialogTemplateItem& item)
 {
     w->setGeometry(du.ToPixels(item));
-    w->setProperty(kControlId, item.id);
+    SetDlgCtrlID(w, item.id);
 }
 
 } // namespace
@@ -36,7 +35,7 @@ CGenericNotifyDlg::CGenericNotifyDlg(QWidget* parent, NotifyLinkHandler* linkHan
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Dialog"));
-    setProperty(kControlId, IDD);
+    SetDlgCtrlID(this, IDD);
     const DialogUnits du(font());
 
     // Created in the template's order, which is also the tab order.
@@ -77,12 +76,7 @@ int CGenericNotifyDlg::DoModal()
 
 QWidget* CGenericNotifyDlg::GetDlgItem(int id) const
 {
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        bool ok = false;
-        if (w->property(kControlId).toInt(&ok) == id && ok)
-            return w;
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 void CGenericNotifyDlg::DoDataExchange(bool saveAndValidate)

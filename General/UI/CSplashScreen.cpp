@@ -1,6 +1,8 @@
 #include "General/UI/CSplashScreen.h"
 
 #include "General/UI/AppMainWindow.h"
+#include "General/UI/CPictureStatic.h"
+#include "General/UI/DialogUnits.h"
 #include "res/ResourceImages.h"
 
 #include <QBitmap>
@@ -15,29 +17,12 @@
 
 CSplashScreen* g_liveSplash = nullptr;
 
-namespace {
-
-// The picture of PNG resource `id` at its natural size; false when there is
-// none or it does not decode.
-bool LoadSplashPicture(unsigned id, qreal devicePixelRatio, QImage& out)
-{
-    out = LoadPngResource(id, devicePixelRatio);
-    return !out.isNull();
-}
-
-int MulDiv(int a, int b, int c)
-{
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
-
-} // namespace
-
 CSplashScreen::CSplashScreen()
 {
     g_liveSplash = this;
     m_closeTimer.setInterval(kCloseDelayMs);
+    // A coarse timer may fire 5 % early; the delay is a promise to the user.
+    m_closeTimer.setTimerType(Qt::PreciseTimer);
     m_closeTimer.setProperty("timerId", kCloseTimerId);
     connect(&m_closeTimer, &QTimer::timeout, this, [this] { OnTimer(kCloseTimerId); });
 }
@@ -60,8 +45,7 @@ int CSplashScreen::FontPixelSize(int pointSize, int dpi)
 bool CSplashScreen::Create(unsigned pngId, unsigned iconId, SplashTextLines& lines, bool topmost)
 {
     // 1. The picture, or nothing changes.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!LoadSplashPicture(pngId, screen ? screen->devicePixelRatio() : 1.0, m_image))
+    if (!LoadPngResourceImage(m_image, pngId))
         return false;
 
     // 2. The caller's lines become the splash's own.
@@ -72,6 +56,7 @@ bool CSplashScreen::Create(unsigned pngId, unsigned iconId, SplashTextLines& lin
     CreateRegion(region);
 
     // 4. Centred on the desktop by the outline's bounding box.
+    QScreen* screen = QGuiApplication::primaryScreen();
     const RyRect d = RyRect::FromQRect(screen ? screen->geometry() : QRect());
     const RyRect r = RyRect::FromQRect(region.boundingRect());
     const int left = d.left + (r.left + d.right - r.right - d.left) / 2;

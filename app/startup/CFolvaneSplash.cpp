@@ -2,6 +2,8 @@
 
 #include "app/common/AppSettings.h"
 
+#include "General/UI/ClassicEdges.h"
+#include "General/UI/ControlId.h"
 #include "General/Util/RyFileTagReplacer.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
@@ -81,7 +83,7 @@ void CFolvaneSplash::Show()
     // 2.-3. The link, sized to its text, transparent over the picture.
     const QString address = ReadAppSetting(kSiteLinkAddressSetting, kDefaultSiteLinkAddress);
     m_siteLink = new QLabel(this);
-    m_siteLink->setProperty("controlId", kLinkId);
+    SetDlgCtrlID(m_siteLink, kLinkId);
     m_siteLink->setText(
         QStringLiteral("<a href=\"%1\">%2</a>")
             .arg(SiteUrl(address).toString().toHtmlEscaped(), address.toHtmlEscaped()));
@@ -110,26 +112,8 @@ void CFolvaneSplash::CreateRegion(QRegion& region)
 
 void CFolvaneSplash::Draw(QPainter& dc)
 {
-    // 1. A raised edge round the window: light outer and white inner lines
-    //    top and left, dark inner and darker outer lines bottom and right.
-    const RyRect client = RyRect::FromQRect(rect());
-    const QPalette& pal = palette();
-    auto edge = [&dc, &client](int inset, const QColor& topLeft, const QColor& bottomRight) {
-        const int l = client.left + inset;
-        const int t = client.top + inset;
-        const int r = client.right - 1 - inset;
-        const int b = client.bottom - 1 - inset;
-        dc.setPen(topLeft);
-        dc.drawLine(l, t, r - 1, t);
-        dc.drawLine(l, t, l, b - 1);
-        dc.setPen(bottomRight);
-        dc.drawLine(l, b, r, b);
-        dc.drawLine(r, t, r, b);
-    };
-    dc.save();
-    edge(0, pal.color(QPalette::Midlight), pal.color(QPalette::Shadow));
-    edge(1, pal.color(QPalette::Light), pal.color(QPalette::Dark));
-    dc.restore();
+    // 1. A raised edge round the window.
+    classic::DrawRaisedEdge(dc, RyRect::FromQRect(rect()));
 
     // 2.-3. Everything else 3 pixels in.
     dc.save();

@@ -6,7 +6,7 @@
 #include "tests/e2e/XSession.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestOutputDir.h"
+#include "tests/support/TestOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +40,14 @@ constexpr int kGap = 6;
 constexpr int kPageBoxWidth = T + 14;
 
 const QString kPassword = "open-sesame";
+
+// The screenshots of this test, in a folder of their own.
+QString MakeOutputDir()
+{
+    const QString dir = testsupport::TestOutputDir() + "/MergeEndToEnd";
+    QDir().mkpath(dir);
+    return dir;
+}
 
 class MergeEndToEnd : public ::testing::Test
 {
@@ -111,7 +119,7 @@ protected:
     QProcess m_program;
     e2e::XWindow m_main;
     QPoint m_clientOffset;
-    QString m_outputDir = testsupport::TestOutputDir("MergeEndToEnd");
+    QString m_outputDir = MakeOutputDir();
     int m_step = 0;
 };
 

@@ -6,7 +6,7 @@
 #include "General/UI/NotifyLinkHandler.h"
 #include "platform/os/OsWindowMessage.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestOutputDir.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -275,7 +275,7 @@ TEST(CGenericNotifyDlg, PictureOfTheDialog)
                  "<a href=\"http://example.org/\">link</a>.\nA second line.";
     dlg.m_showCancel = false;
     RunDialog(dlg, [](CGenericNotifyDlg* d) {
-        const QString file = testsupport::TestOutputDir("general_ui_tests") + "/notify-dialog.png";
+        const QString file = testsupport::TestOutputPath("notify-dialog.png");
         EXPECT_TRUE(d->grab().save(file));
         d->accept();
     });

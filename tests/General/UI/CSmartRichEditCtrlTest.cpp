@@ -2,9 +2,9 @@
 
 #include "General/UI/AppMainWindow.h"
 #include "platform/os/OsWindowMessage.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTest>
 #include <QTextBlock>
 #include <QUrl>
@@ -147,27 +147,11 @@ public:
     }
 };
 
-} // namespace
-
-// Stands in for the desktop: records the addresses it is asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
-namespace {
-
 class LinkClicks : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        for (const char* scheme : {"http", "https", "mailto", "help"})
-            QDesktopServices::setUrlHandler(scheme, &m_desktop, "open");
         SetAppMainWindow(&m_mainWindow);
         m_parent.resize(400, 120);
         m_ctrl = new CSmartRichEditCtrl(&m_parent);
@@ -175,12 +159,7 @@ protected:
         m_parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
     }
-    void TearDown() override
-    {
-        for (const char* scheme : {"http", "https", "mailto", "help"})
-            QDesktopServices::unsetUrlHandler(scheme);
-        SetAppMainWindow(nullptr);
-    }
+    void TearDown() override { SetAppMainWindow(nullptr); }
 
     // The middle of character `pos`, in the viewport.
     QPoint PointOf(int pos) const
@@ -199,7 +178,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    UrlRecorder m_desktop;
+    testsupport::UrlRecorder m_desktop{"http", "https", "mailto", "help"};
     HelpWindow m_mainWindow;
     LinkParent m_parent;
     CSmartRichEditCtrl* m_ctrl = nullptr;
@@ -282,5 +261,3 @@ TEST_F(LinkClicks, NewTextDropsTheOldLinks)
 }
 
 } // namespace
-
-#include "CSmartRichEditCtrlTest.moc"

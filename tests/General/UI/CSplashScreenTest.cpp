@@ -1,7 +1,8 @@
 #include "General/UI/CSplashScreen.h"
 
 #include "General/UI/AppMainWindow.h"
-#include "tests/support/TestOutputDir.h"
+#include "tests/support/PictureFixtureIds.h"
+#include "tests/support/TestOutput.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,10 +15,8 @@
 
 namespace {
 
-// A picture of the tests' own resources: 200 x 120, blue with a yellow
-// top-left and a red bottom-right quarter.
-constexpr unsigned kPicture = 9109;
-constexpr unsigned kNoPicture = 9999;
+constexpr unsigned kPicture = kSplashPngId; // 200 x 120
+constexpr unsigned kNoPicture = kMissingId;
 constexpr unsigned kIcon = 128;
 
 SplashTextLines OneLine(const QString& text = "Version 1.2.3.4")
@@ -232,10 +231,11 @@ TEST_F(SplashTest, DrawsThePictureAndCutsTheTextAtItsRectangle)
         SplashTextLine{"italic", RyRect(130, 10, 200, 40), false, true, 9, RyRGB(255, 255, 255)}};
     ASSERT_TRUE(splash->Display(kPicture, kIcon, lines, true));
     const QImage image = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    image.save(testsupport::TestOutputDir("general_ui_tests") + "/splash.png");
+    image.save(testsupport::TestOutputPath("splash.png"));
 
-    EXPECT_EQ(image.pixelColor(40, 20), QColor("#F0C040"));
-    EXPECT_EQ(image.pixelColor(160, 100), QColor("#A03030"));
+    EXPECT_EQ(image.pixelColor(40, 20), kSplashPngTopLeft);
+    EXPECT_EQ(image.pixelColor(160, 100), kSplashPngBottomRight);
+    EXPECT_EQ(image.pixelColor(160, 20), kSplashPngOther);
     int inside = 0;
     int outside = 0;
     int lowLines = 0;

@@ -5,10 +5,10 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceImages.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestOutputDir.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -126,16 +126,6 @@ TEST(AboutText, StringsThatDoNotLoadAreLeftOut)
     EXPECT_EQ(TextsOf(lines), QStringList{"Click to dismiss"});
 }
 
-// Stands in for the desktop's browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
 // The machine-wide registration in a folder of its own; a main window; and
 // no splash left over at the end.
 class FolvaneSplashTest : public ::testing::Test
@@ -146,8 +136,6 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.mkdir("system"));
         m_dir.write("system/Quorbilex/Folvane.conf", "UserName=Ann Smith\n"
                                                      "CompanyName=Acme Ltd\n");
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(scheme, &m_browser, "open");
         m_mainWindow.resize(300, 200);
         m_mainWindow.show();
         SetAppMainWindow(&m_mainWindow);
@@ -158,8 +146,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Splashes(), 0) << "every splash deletes itself";
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(scheme);
         SetAppMainWindow(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, "/etc/xdg");
     }
@@ -182,7 +168,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    UrlRecorder m_browser;
+    testsupport::UrlRecorder m_browser{"http", "https"};
     QWidget m_mainWindow;
 };
 
@@ -217,7 +203,7 @@ TEST_F(FolvaneSplashTest, StartupSplashIsFramedTopmostAndGoesAfterTheDelay)
     EXPECT_EQ(link->geometry().topRight(), QPoint(455 - 6 - 1, 6));
 
     const QImage picture = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    picture.save(testsupport::TestOutputDir("app_splash_tests") + "/startup-splash.png");
+    picture.save(testsupport::TestOutputPath("startup-splash.png"));
     // The frame: white in its third ring, then the picture itself.
     EXPECT_EQ(picture.pixelColor(2, 140), QColor(Qt::white));
     EXPECT_EQ(picture.pixelColor(3 + 440, 3 + 140),
@@ -257,7 +243,7 @@ TEST_F(FolvaneSplashTest, AboutBoxIsModalAndAClickOutsideTheLinkEndsIt)
         EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
         ASSERT_EQ(box->Lines().size(), 3u);
         EXPECT_EQ(box->Lines().back().text, "Click to dismiss");
-        box->grab().save(testsupport::TestOutputDir("app_splash_tests") + "/about-box.png");
+        box->grab().save(testsupport::TestOutputPath("about-box.png"));
 
         // The link opens the site and leaves the box up.
         QLabel* link = LinkOf(box);
@@ -304,10 +290,10 @@ TEST_F(FolvaneSplashTest, AboutDuringTheStartupSplashLeavesItItsOwnTimer)
 
 TEST_F(FolvaneSplashTest, MissingPictureShowsNothingAndLeavesNothing)
 {
-    ShowFolvaneSplash(false, 9999);
+    ShowFolvaneSplash(false, 91999);
     EXPECT_EQ(g_liveSplash, nullptr);
     EXPECT_EQ(Splashes(), 0);
-    ShowFolvaneSplash(true, 9999);
+    ShowFolvaneSplash(true, 91999);
     EXPECT_EQ(Splashes(), 0);
     EXPECT_TRUE(m_mainWindow.isEnabled());
 }
@@ -327,5 +313,3 @@ TEST_F(FolvaneSplashTest, SiteLinkAddressComesFromTheSettings)
     EXPECT_EQ(m_browser.opened, QStringList{"https://example.org/x"});
     settings.remove(QStringLiteral("Options/") + kSiteLinkAddressSetting);
 }
-
-#include "CFolvaneSplashTest.moc"
