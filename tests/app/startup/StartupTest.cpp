@@ -166,6 +166,16 @@ TEST_F(StartupTest, FileInAFoldersPlaceIsReplaced)
     }
 }
 
+// A new account may have no application-data folder yet: it is made, and
+// the log starts in it.
+TEST_F(StartupTest, MissingApplicationDataFolderIsMade)
+{
+    ASSERT_TRUE(QDir(DataHome()).removeRecursively());
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(QFileInfo(ProductFolder()).isDir());
+    EXPECT_EQ(LogMessages().value(0), kStartLine);
+}
+
 TEST_F(StartupTest, ExistingFoldersAndTheirFilesStay)
 {
     QDir().mkpath(ProductFolder());
