@@ -156,8 +156,9 @@ TEST_F(InputAreaDragDropTest, DropMarkStandsInTheGapOnTheSideOfTheDrop)
     QTest::mouseMove(viewport, HeaderPoint(1, 20));
     EXPECT_EQ(window.area()->m_dropTarget, d1);
     EXPECT_TRUE(window.area()->m_dropAfterTarget);
-    // The cursor says a drop may land here.
-    EXPECT_NE(viewport->cursor().shape(), Qt::ForbiddenCursor);
+    // The program's own cursor says a drop may land here.
+    EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(viewport->cursor().pixmap().size(), QSize(32, 32));
 
     // A picture of the area with the mark and the drag image.
     const QImage shot = window.area()->grab().toImage();
