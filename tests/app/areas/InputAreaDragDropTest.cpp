@@ -33,27 +33,14 @@ using testsupport::TempDir;
 
 namespace {
 
-class InputAreaDragDropTest : public ::testing::Test
+class InputAreaDragDropTest : public InputAreaTest
 {
 protected:
-    void SetUp() override
-    {
-        LoadBoxImages(322, 324, 323);
-        LoadPlaceholderText(IDS_LOADING);
-        SetThumbnailSize(100);
-    }
-
-    QString Pdf(const QString& name, int pages = 1)
-    {
-        return testsupport::WriteSizedPdf(
-            dir.file(name), std::vector<PdfPageSpec>(static_cast<size_t>(pages), {612, 792}));
-    }
-
     // Documents D1, D2, ... of one page each.
     void AddDocs(int count)
     {
         for (int i = 1; i <= count; ++i)
-            ASSERT_TRUE(theApp.AddDocument(Pdf(QString("D%1.pdf").arg(i))));
+            ASSERT_TRUE(theApp.AddDocument(Letter(QString("D%1.pdf").arg(i))));
     }
 
     static QString Order()
@@ -71,8 +58,6 @@ protected:
             names << QFileInfo(box->m_doc->m_path).completeBaseName();
         return names.join(",");
     }
-
-    TempDir dir;
 };
 
 // Collapsed headers of one-page documents at T = 100: 139 wide from x = 3,
@@ -240,7 +225,7 @@ TEST_F(InputAreaDragDropTest, DropTestSplitsABoxInHalves)
 {
     InputAreaWindow window(600, 800);
     AddDocs(1);
-    ASSERT_TRUE(theApp.AddDocument(Pdf("long.pdf", 6)));
+    ASSERT_TRUE(theApp.AddDocument(Letter("long.pdf", 6)));
     WorkAreaDoc* one = window.box(0);
     WorkAreaDoc* wrapped = window.box(1);
     wrapped->SetExpanded(true);
@@ -326,12 +311,12 @@ TEST_F(InputAreaDragDropTest, DroppedFilesAndFoldersAreAddedInTheOrderOfTheDrop)
 {
     InputAreaWindow window(800, 400);
     const QString folder = dir.mkdir("folder");
-    Pdf("folder/b.pdf");
-    Pdf("folder/A.PDF");
+    Letter("folder/b.pdf");
+    Letter("folder/A.PDF");
     dir.write("folder/notes.txt", "no pdf");
     dir.mkdir("folder/sub");
-    Pdf("folder/sub/deeper.pdf");
-    const QString single = Pdf("single.pdf", 2);
+    Letter("folder/sub/deeper.pdf");
+    const QString single = Letter("single.pdf", 2);
     const QString broken = testsupport::WriteGarbagePdf(dir.file("broken.pdf"), true);
 
     DialogDriver driver;
@@ -353,7 +338,7 @@ TEST_F(InputAreaDragDropTest, OnlyLocalFilesAreAccepted)
     bool accepted = true;
     DropUrls(window.area(), {QUrl("https://example.com/remote.pdf")}, &accepted);
     EXPECT_FALSE(accepted);
-    DropUrls(window.area(), {QUrl::fromLocalFile(Pdf("local.pdf"))}, &accepted);
+    DropUrls(window.area(), {QUrl::fromLocalFile(Letter("local.pdf"))}, &accepted);
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(WaitFor([] { return theApp.g_docs.size() == 1; }));
 }

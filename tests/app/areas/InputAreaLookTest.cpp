@@ -34,23 +34,7 @@ using testsupport::TempDir;
 
 namespace {
 
-class InputAreaLookTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        LoadBoxImages(322, 324, 323);
-        LoadPlaceholderText(IDS_LOADING);
-        SetThumbnailSize(100);
-    }
-
-    QString Sized(const QString& name, std::vector<PdfPageSpec> pages)
-    {
-        return testsupport::WriteSizedPdf(dir.file(name), pages);
-    }
-
-    TempDir dir;
-};
+using InputAreaLookTest = InputAreaTest;
 
 TEST_F(InputAreaLookTest, FewDocumentsOneExpanded)
 {
