@@ -175,6 +175,38 @@ TEST_F(InputAreaDragDropTest, LeavingTheWindowCancelsTheDrag)
     EXPECT_EQ(Order(), "D1,D2,D3");
 }
 
+TEST_F(InputAreaDragDropTest, RemovingTheDraggedOrMarkedDocumentEndsTheDrag)
+{
+    struct
+    {
+        const char* name;
+        int removed; // document index
+        const char* order;
+    } cases[] = {
+        {"the dragged document", 2, "D1,D2"},
+        {"the marked target", 0, "D2,D3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputAreaWindow window(800, 400);
+        AddDocs(3);
+        QWidget* viewport = window.area()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, HeaderPoint(2));
+        QTest::mouseMove(viewport, HeaderPoint(0, 20));
+        ASSERT_EQ(window.area()->m_dropTarget, window.box(0));
+
+        // Clear All or a remove command while the button is held.
+        theApp.RemoveDocument(theApp.g_docs[static_cast<size_t>(c.removed)]);
+        EXPECT_FALSE(window.area()->m_dragging);
+        EXPECT_EQ(window.area()->m_draggedBox, nullptr);
+        EXPECT_EQ(window.area()->m_dropTarget, nullptr);
+        QTest::mouseMove(viewport, HeaderPoint(1, 20));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, HeaderPoint(1, 20));
+        EXPECT_EQ(Order(), c.order);
+        theApp.OnClearAll();
+    }
+}
+
 TEST_F(InputAreaDragDropTest, OneDocumentNeitherHoversNorDrags)
 {
     InputAreaWindow window(800, 400);
