@@ -1,7 +1,9 @@
 #include "res/ResourceImages.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
 
 namespace {
@@ -20,10 +22,14 @@ struct CursorHotSpot
     int x, y;
 };
 
-// Where each cursor picture's active point lies, in its own pixels.
+// Where each cursor picture's active point lies, in the pixels of its plain
+// (not @2x) picture: the drag cursor's arrow tip.
 constexpr CursorHotSpot kCursorHotSpots[] = {
-    {332, 0, 0},
+    {332, 1, 1},
 };
+
+// The square sizes an icon may be rendered at, as :/res/icons/<id>-<size>.png.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 } // namespace
 
@@ -64,6 +70,16 @@ QImage LoadBitmapResource(unsigned id)
 
 QIcon LoadIconResource(unsigned id)
 {
+    // Every rendered size goes in, so a small icon is drawn from its own
+    // simpler picture rather than scaled down from a large one.
+    QIcon icon;
+    for (int size : kIconSizes) {
+        const QString path = QStringLiteral(":/res/icons/%1-%2.png").arg(id).arg(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    if (!icon.isNull())
+        return icon;
     for (const char* ext : {"svg", "png"}) {
         const QString path = QStringLiteral(":/res/icons/%1.%2").arg(id).arg(QLatin1String(ext));
         if (QFile::exists(path))
@@ -74,7 +90,18 @@ QIcon LoadIconResource(unsigned id)
 
 QCursor LoadCursorResource(unsigned id)
 {
-    const QPixmap pixmap(QStringLiteral(":/res/cursors/%1.png").arg(id));
+    // On a high-density screen the @2x picture keeps the cursor sharp; its hot
+    // spot stays in the plain picture's pixels, as Qt takes it in
+    // device-independent pixels.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QPixmap pixmap;
+    if (screen && screen->devicePixelRatio() >= 1.5) {
+        pixmap.load(QStringLiteral(":/res/cursors/%1@2x.png").arg(id));
+        if (!pixmap.isNull())
+            pixmap.setDevicePixelRatio(2.0);
+    }
+    if (pixmap.isNull())
+        pixmap.load(QStringLiteral(":/res/cursors/%1.png").arg(id));
     if (pixmap.isNull())
         return QCursor(Qt::ArrowCursor);
     for (const CursorHotSpot& h : kCursorHotSpots)

@@ -11,8 +11,10 @@
 // falls back to a PNG relies on that):
 //   PNG images   :/res/png/<id>.png, and <id>@2x.png drawn at twice the size
 //   bitmaps      :/res/bitmap/<id>.png
-//   icons        :/res/icons/<id>.svg or <id>.png
-//   cursors      :/res/cursors/<id>.png with the hot spot of its table entry
+//   icons        :/res/icons/<id>-<size>.png at each rendered size, else
+//                :/res/icons/<id>.svg or <id>.png
+//   cursors      :/res/cursors/<id>.png with the hot spot of its table entry,
+//                and <id>@2x.png for high-density screens
 
 // The encoded bytes of PNG resource id: its @2x form when scale is 2 or more
 // and there is one, else the plain form; empty when there is no such PNG.
@@ -30,5 +32,6 @@ QImage LoadBitmapResource(unsigned id);
 // Icon resource id; a null icon when there is none.
 QIcon LoadIconResource(unsigned id);
 
-// Cursor resource id with its hot spot; the arrow cursor when there is none.
+// Cursor resource id with its hot spot (in device-independent pixels); the
+// arrow cursor when there is none.
 QCursor LoadCursorResource(unsigned id);

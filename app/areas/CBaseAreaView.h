@@ -113,7 +113,8 @@ public:
     // 8. The background of a registered control; none here.
     virtual std::optional<QBrush> GetBoxCtlColor(QWidget* control, BaseDisplayBox* box);
     // 9. Paints every box in list order, in content coordinates, inside the
-    //    painter's clip.
+    //    painter's clip; the painter is left translated to content
+    //    coordinates (OnPaint restores it afterwards).
     virtual void PaintContent(QPainter& dc);
     // 10. Scrolls by dy (dx is ignored), moves the child controls, tells the
     //     boxes and refreshes the hover.
@@ -130,6 +131,8 @@ public:
     // Makes m_dragImage from bitmap scaled smoothly to width x height, white
     // made transparent; nothing without a bitmap.
     virtual void CreateDragImage(const QImage* bitmap, int width, int height);
+    // No view here drags beyond itself; the image is always drawn in the
+    // view.
     virtual bool IsDragOnDesktop();
     // 20. Places every box for rect (client coordinates) and returns the
     //     content height measured from the top of the client area; 0 here.

@@ -13,6 +13,7 @@
 #include "app/startup/CFolvaneApp.h"
 
 #include "res/ResourceIds.h"
+#include "res/ResourceImages.h"
 #include "res/StringTable.h"
 
 #include <QLineEdit>
@@ -111,6 +112,18 @@ TEST_F(BoxControlsTest, AnImageButtonPaintsItsFaceAndImageAndReportsClicks)
     EXPECT_EQ(box->notes, (std::vector<std::string>{"clicked " + std::to_string(id)}));
 }
 
+TEST_F(BoxControlsTest, TheThreeButtonsWithTheProgramsImages)
+{
+    LoadBoxImages(322, 324, 323);
+    const COLORREF faces[] = {RyRGB(220, 220, 220), RyRGB(240, 240, 240), kFace};
+    for (int i = 0; i < BOX_IMAGE_COUNT; ++i) {
+        QPointer<BoxImageButton> button;
+        const RyRect rect(10 + 30 * i, 10, 11 + 30 * i, 11);
+        ASSERT_TRUE(box->CreateImageButton(button, &rect, i, faces[i], 0, true));
+    }
+    view.viewport()->grab(QRect(0, 0, 100, 40)).save(areatest::TestOutputDir() + "/buttons.png");
+}
+
 TEST_F(BoxControlsTest, AButtonWithoutItsImageStillWorks)
 {
     g_boxImages[BOX_IMAGE_COLLAPSE] = QImage(); // the resource did not load
@@ -159,6 +172,13 @@ TEST(DisplayBoxGlobalsTest, ValuesAtStartAndTheirLoaders)
     LoadBoxImages(1, 2, 3); // no such pictures
     for (const QImage& image : g_boxImages)
         EXPECT_TRUE(image.isNull());
+
+    // The start-up call: image i from resource 322 + i, 16 x 16 each.
+    LoadBoxImages(322, 324, 323);
+    for (unsigned i = 0; i < BOX_IMAGE_COUNT; ++i) {
+        EXPECT_EQ(g_boxImages[i], LoadPngResource(322 + i)) << i;
+        EXPECT_EQ(g_boxImages[i].size(), QSize(16, 16)) << i;
+    }
 
     const QString before = g_placeholderText;
     LoadPlaceholderText(IDS_LOADING);
