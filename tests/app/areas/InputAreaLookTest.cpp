@@ -176,4 +176,58 @@ TEST_F(InputAreaLookTest, PageThatCannotBeRenderedKeepsItsBox)
     EXPECT_EQ(failed->m_bitmap, nullptr);
 }
 
+// Counts what the boxes invalidate.
+class CountingView : public CWorkAreaView
+{
+public:
+    void InvalidateViewRect(RyRect rect, bool erase) override
+    {
+        invalidated.push_back({rect, erase});
+        CWorkAreaView::InvalidateViewRect(rect, erase);
+    }
+    std::vector<std::pair<RyRect, bool>> invalidated;
+};
+
+TEST_F(InputAreaLookTest, FinishedPageRepaintsOnlyTheDisplaysShowingIt)
+{
+    InputAreaWindow window(800, 600);
+    ASSERT_TRUE(theApp.AddDocument(Letter("expanded.pdf", 3)));
+    ASSERT_TRUE(theApp.AddDocument(Letter("collapsed.pdf", 2)));
+    CDoc* expanded = theApp.g_docs[0];
+    CDoc* collapsed = theApp.g_docs[1];
+    CountingView view;
+    view.resize(1000, 600);
+    view.show();
+    for (CDoc* doc : theApp.g_docs)
+        view.Notify(EVENT_DOC_ADDED, doc);
+    auto* box = static_cast<WorkAreaDoc*>(view.m_boxes[0]);
+    box->SetExpanded(true);
+    auto* other = static_cast<WorkAreaDoc*>(view.m_boxes[1]);
+
+    struct
+    {
+        CDoc* doc;
+        int page;
+        std::vector<RyRect> rects;
+    } cases[] = {
+        {expanded, 1, {box->m_displays[0]->m_rect, box->m_displays[1]->m_rect}},
+        {expanded, 3, {box->m_displays[3]->m_rect}},
+        {expanded, 4, {}},
+        {collapsed, 1, {other->GetHeaderRect()}},
+        {collapsed, 2, {}},
+        {nullptr, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        view.invalidated.clear();
+        PageRetrievedInfo info{c.doc, c.page};
+        view.Notify(EVENT_PAGE_RETRIEVED, &info);
+        ASSERT_EQ(view.invalidated.size(), c.rects.size());
+        for (size_t i = 0; i < c.rects.size(); ++i) {
+            EXPECT_EQ(view.invalidated[i].first, c.rects[i]);
+            EXPECT_FALSE(view.invalidated[i].second);
+        }
+    }
+}
+
 } // namespace
