@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -461,6 +462,14 @@ TEST_F(MainFrameTest, LooksLikeTheProduct)
     for (CDoc* doc : theApp.g_docs)
         for (int page = 1; page <= doc->GetPageCount(); ++page)
             doc->GetPageBitmap(page, true);
+    // The pointer rests on an empty part of the input area, hovering nothing
+    // (also after earlier tests left it elsewhere).
+    QTest::mouseMove(View().m_workArea->viewport(), QPoint(600, 500));
+    for (QWidget* button : View().m_commandsWnd->findChildren<QToolButton*>())
+        if (button->underMouse()) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(button, &leave);
+        }
     QCoreApplication::processEvents();
     QTest::qWait(100);
     const QImage shot = frame->grab().toImage();
