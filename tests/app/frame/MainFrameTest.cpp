@@ -8,6 +8,7 @@
 #include "app/areas/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/areas/WorkAreaDoc.h"
+#include "app/areas/WorkAreaDocDisplay.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/FolvaneInstance.h"
@@ -456,8 +457,13 @@ TEST_F(MainFrameTest, LooksLikeTheProduct)
     ASSERT_TRUE(theApp.AddDocument(Pdf("Quarterly report.pdf", 'A', 3)));
     ASSERT_TRUE(theApp.AddDocument(Pdf("Contract draft.pdf", 'B', 6)));
     ASSERT_TRUE(theApp.AddDocument(Pdf("Appendix.pdf", 'C', 2)));
+    // Expanded as the user does it: a click on its header's expand button.
     auto* second = static_cast<WorkAreaDoc*>(View().m_workArea->m_boxes.at(1));
-    second->SetExpanded(true);
+    QWidget* viewport = View().m_workArea->viewport();
+    QWidget* expand = viewport->childAt(second->GetHeader()->GetExpandButtonRect().Center());
+    ASSERT_NE(expand, nullptr);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    ASSERT_TRUE(second->IsExpanded());
     // Every page rendered and reported before the picture is taken.
     for (CDoc* doc : theApp.g_docs)
         for (int page = 1; page <= doc->GetPageCount(); ++page)
