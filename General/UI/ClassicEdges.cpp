@@ -30,6 +30,14 @@ void DrawSunkenEdge(QPainter& painter, const RyRect& rect)
     drawRing(painter, inner, kDarkShadow, kLight);
 }
 
+void DrawRaisedEdge(QPainter& painter, const RyRect& rect)
+{
+    drawRing(painter, rect, kLight, kDarkShadow);
+    RyRect inner = rect;
+    inner.DeflateRect(1, 1);
+    drawRing(painter, inner, kHighlight, kShadow);
+}
+
 void DrawPushButtonFrame(QPainter& painter, const RyRect& rect, bool inactive)
 {
     if (rect.IsRectEmpty())
@@ -39,10 +47,7 @@ void DrawPushButtonFrame(QPainter& painter, const RyRect& rect, bool inactive)
         drawRing(painter, rect, kShadow, kShadow);
         return;
     }
-    drawRing(painter, rect, kLight, kDarkShadow);
-    RyRect inner = rect;
-    inner.DeflateRect(1, 1);
-    drawRing(painter, inner, kHighlight, kShadow);
+    DrawRaisedEdge(painter, rect);
 }
 
 } // namespace classic

@@ -18,6 +18,9 @@ inline constexpr COLORREF kDarkShadow = RyRGB(105, 105, 105);
 // A sunken edge, two pixels on every side; the inside is left as it is.
 void DrawSunkenEdge(QPainter& painter, const RyRect& rect);
 
+// A raised edge, two pixels on every side; the inside is left as it is.
+void DrawRaisedEdge(QPainter& painter, const RyRect& rect);
+
 // A push button's frame: the face filled and a raised edge. An inactive
 // button keeps the face inside one flat shadow-coloured line.
 void DrawPushButtonFrame(QPainter& painter, const RyRect& rect, bool inactive);

@@ -17,3 +17,13 @@ int GetDlgCtrlID(const QWidget* control)
 {
     return control ? control->property(kControlId).toInt() : 0;
 }
+
+QWidget* FindDlgItem(const QWidget* parent, int id)
+{
+    if (!parent || id == 0)
+        return nullptr;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (GetDlgCtrlID(w) == id)
+            return w;
+    return nullptr;
+}

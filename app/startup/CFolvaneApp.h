@@ -39,6 +39,14 @@ public:
     // windows and password prompts it parents.
     void SetMainWnd(QWidget* window);
 
+    // The picture window with the version, the registered user and company
+    // and the copyright. about = false: the start-up splash, on top of all
+    // windows; returns at once, and StartAutoClose (CSplashScreen) later lets
+    // it close. about = true: the About box, modal with the main window
+    // disabled; returns when a click has dismissed it. Shows nothing when
+    // the picture does not load.
+    void ShowSplash(bool about);
+
     // The document list, in the order of the merged output. It owns its
     // documents: a document leaves it only to be deleted.
     std::vector<CDoc*> g_docs;

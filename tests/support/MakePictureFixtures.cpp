@@ -35,6 +35,15 @@ QImage solid(int w, int h, QColor colour)
     return image;
 }
 
+QImage quarters(int w, int h, QColor topLeft, QColor bottomRight, QColor other)
+{
+    QImage image = solid(w, h, other);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h / 2, topLeft);
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, bottomRight);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +68,9 @@ int main(int argc, char** argv)
     ok &= save(solid(kBothPngW, kBothPngH, kBothPngColour), png(kBothId));
     ok &= save(solid(kLogoPngW, kLogoPngH, kLogoPngColour), png(kLogoPngId));
     ok &= save(solid(kTextBitmapW, kTextBitmapH, Qt::white), bitmap(kTextBitmapId));
+    ok &= save(quarters(kSplashPngW, kSplashPngH, kSplashPngTopLeft, kSplashPngBottomRight,
+                        kSplashPngOther),
+               png(kSplashPngId));
     QFile broken(png(kBrokenPngId));
     ok &= broken.open(QIODevice::WriteOnly) && broken.write("this is not a picture") > 0;
     if (!ok)

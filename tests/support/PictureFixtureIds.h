@@ -36,5 +36,14 @@ inline constexpr int kLogoPngW = 198;
 inline constexpr int kLogoPngH = 56;
 inline const QColor kLogoPngColour{230, 120, 20};
 
+// A splash picture in quarters: yellow top left, red bottom right, blue in
+// the other two.
+inline constexpr unsigned kSplashPngId = 91006;
+inline constexpr int kSplashPngW = 200;
+inline constexpr int kSplashPngH = 120;
+inline const QColor kSplashPngTopLeft{240, 192, 64};
+inline const QColor kSplashPngBottomRight{160, 48, 48};
+inline const QColor kSplashPngOther{48, 96, 160};
+
 // No resource at all has this id.
 inline constexpr unsigned kMissingId = 91999;
