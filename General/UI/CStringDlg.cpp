@@ -1,5 +1,6 @@
 #include "General/UI/CStringDlg.h"
 
+#include "General/UI/ControlId.h"
 #include "General/UI/DialogUnits.h"
 
 #include <QEvent>
@@ -16,17 +17,10 @@
 
 namespace {
 
-const char* const kControlId = "controlId";
-
 CStringDlg::HelpHandler& helpHandler()
 {
     static CStringDlg::HelpHandler handler;
     return handler;
-}
-
-void setControlId(QWidget* w, int id)
-{
-    w->setProperty(kControlId, id);
 }
 
 // Windows takes a limit of 0 (or less) as "as much as the edit can hold".
@@ -70,28 +64,28 @@ CStringDlg::CStringDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Dialog"));
-    setProperty(kControlId, IDD);
+    SetDlgCtrlID(this, IDD);
 
     const DialogUnits du(font());
 
     m_edit = new QLineEdit(this);
     m_edit->setGeometry(du.ToPixels(7, 7, 170, 14));
-    setControlId(m_edit, IDC_EDIT);
+    SetDlgCtrlID(m_edit, IDC_EDIT);
 
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setGeometry(du.ToPixels(7, 7, 170, 14));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->hide();
-    setControlId(m_passwordEdit, IDC_PASSWORD);
+    SetDlgCtrlID(m_passwordEdit, IDC_PASSWORD);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setGeometry(du.ToPixels(191, 7, 50, 14));
     m_ok->setDefault(true);
-    setControlId(m_ok, IDOK);
+    SetDlgCtrlID(m_ok, IDOK);
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setGeometry(du.ToPixels(191, 24, 50, 14));
-    setControlId(m_cancel, IDCANCEL);
+    SetDlgCtrlID(m_cancel, IDCANCEL);
 
     setTabOrder(m_edit, m_passwordEdit);
     setTabOrder(m_passwordEdit, m_ok);
@@ -125,13 +119,7 @@ int CStringDlg::DoModal()
 
 QWidget* CStringDlg::GetDlgItem(int id) const
 {
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : children) {
-        bool ok = false;
-        if (w->property(kControlId).toInt(&ok) == id && ok)
-            return w;
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 QWidget* CStringDlg::EditInUse() const
@@ -201,7 +189,7 @@ bool CStringDlg::OnInitDialog()
     if (m_multiLine) {
         const QRect old = edit->geometry();
         edit->hide();
-        setControlId(edit, -1);
+        SetDlgCtrlID(edit, -1);
         const int growth = 2 * old.height();
         QRect rect = old;
         rect.setBottom(rect.bottom() + growth);
@@ -213,7 +201,7 @@ bool CStringDlg::OnInitDialog()
         m_multiLineEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_multiLineEdit->setTabChangesFocus(true);
         m_multiLineEdit->setFont(edit->font());
-        setControlId(m_multiLineEdit, IDC_EDIT);
+        SetDlgCtrlID(m_multiLineEdit, IDC_EDIT);
         // Setting the text of a multi-line edit is no change of it, so the
         // change handler is connected only afterwards.
         m_multiLineEdit->setPlainText(m_value);

@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
-namespace {
-// a * b / c rounded to the nearest integer, halves away from zero.
-int MulDivRound(int a, int b, int c)
+int MulDiv(int a, int b, int c)
 {
     const long long product = static_cast<long long>(a) * b;
     const long long half = c / 2;
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
-} // namespace
 
 DialogUnits::DialogUnits(const QFont& font)
 {
@@ -27,12 +24,12 @@ DialogUnits::DialogUnits(const QFont& font)
 
 int DialogUnits::ToPixelsX(int units) const
 {
-    return MulDivRound(units, m_baseX, 4);
+    return MulDiv(units, m_baseX, 4);
 }
 
 int DialogUnits::ToPixelsY(int units) const
 {
-    return MulDivRound(units, m_baseY, 8);
+    return MulDiv(units, m_baseY, 8);
 }
 
 QRect DialogUnits::ToPixels(int x, int y, int width, int height) const

@@ -12,6 +12,10 @@ struct DialogTemplateItem
     int x, y, width, height;
 };
 
+// a * b / c rounded to the nearest integer, halves away from zero, without
+// overflow in the product: MulDiv(10, 96, 72) is 13.
+int MulDiv(int a, int b, int c);
+
 // Converts dialog-template units into pixels for one dialog font: a
 // horizontal unit is a quarter of the font's average character width, a
 // vertical unit an eighth of its character height.

@@ -7,6 +7,7 @@
 #include "app/documents/FileDialogFilters.h"
 
 #include "General/PDF/PDFInstanceManager.h"
+#include "General/UI/AppMainWindow.h"
 
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
@@ -29,6 +30,7 @@ void CFolvaneApp::SetMainWnd(QWidget* window)
 {
     m_pMainWnd = window;
     GetPDFInstanceManager().SetMainWnd(window);
+    SetAppMainWindow(window);
 }
 
 void NotifyMainWindow(int event, void* data)

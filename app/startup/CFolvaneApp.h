@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDoc;
+struct CCmdUI;
 
 // Command ids of the application object's commands.
 enum
@@ -38,6 +39,14 @@ public:
     // windows and password prompts it parents.
     void SetMainWnd(QWidget* window);
 
+    // The picture window with the version, the registered user and company
+    // and the copyright. about = false: the start-up splash, on top of all
+    // windows; returns at once, and StartAutoClose (CSplashScreen) later lets
+    // it close. about = true: the About box, modal with the main window
+    // disabled; returns when a click has dismissed it. Shows nothing when
+    // the picture does not load.
+    void ShowSplash(bool about);
+
     // The document list, in the order of the merged output. It owns its
     // documents: a document leaves it only to be deleted.
     std::vector<CDoc*> g_docs;
@@ -63,6 +72,11 @@ public:
     // in the list, or `doc` itself), then EVENT_DOC_ORDER_CHANGED. A `doc`
     // not in the list changes nothing.
     void MoveDocument(CDoc* doc, CDoc* after);
+
+    // The application's commands, the last stop of the main frame's routing:
+    // runs command `id` (ui null) or, with ui, reports it as handled and
+    // enabled. False for a command the application does not handle.
+    bool OnCmdMsg(unsigned id, CCmdUI* ui);
 
     // ID_FILE_SAVE: checks the documents, asks for the output file (with the
     // output options), merges the chosen pages of the included documents in
