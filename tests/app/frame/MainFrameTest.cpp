@@ -468,7 +468,7 @@ TEST_F(MainFrameTest, LooksLikeTheProduct)
     for (CDoc* doc : theApp.g_docs)
         for (int page = 1; page <= doc->GetPageCount(); ++page)
             doc->GetPageBitmap(page, true);
-    // The pointer rests on an empty part of the input area, hovering nothing
+    // The pointer rests on an empty spot of the input area, hovering nothing
     // (also after earlier tests left it elsewhere).
     QTest::mouseMove(View().m_workArea->viewport(), QPoint(600, 500));
     for (QWidget* button : View().m_commandsWnd->findChildren<QToolButton*>())
