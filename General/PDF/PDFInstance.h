@@ -44,7 +44,7 @@ public:
     // meanwhile, which is then returned.
     const QImage* GetPageBitmap(int page, bool renderNow);
 
-    // Width / height of `page` as displayed: the media box's ratio, inverted
+    // Width / height of `page` as displayed: the crop box's ratio, inverted
     // for a page turned by a quarter. Cached once known (0.0 is asked again).
     double GetPageRatio(int page);
 

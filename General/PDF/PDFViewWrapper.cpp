@@ -183,10 +183,13 @@ bool PDFViewWrapper::RenderPage(int page, std::unique_ptr<QImage>& result, doubl
 
 double PDFViewWrapper::GetMediaBoxRatio(int page)
 {
-    const double xMin = pdfGetPageBoxXMin(m_viewer, page, "media");
-    const double xMax = pdfGetPageBoxXMax(m_viewer, page, "media");
-    const double yMin = pdfGetPageBoxYMin(m_viewer, page, "media");
-    const double yMax = pdfGetPageBoxYMax(m_viewer, page, "media");
+    // The crop box, which a rendering shows (and the merged file keeps): a
+    // ratio of the media box would stretch the picture into a cell of
+    // another shape when the two differ.
+    const double xMin = pdfGetPageBoxXMin(m_viewer, page, "crop");
+    const double xMax = pdfGetPageBoxXMax(m_viewer, page, "crop");
+    const double yMin = pdfGetPageBoxYMin(m_viewer, page, "crop");
+    const double yMax = pdfGetPageBoxYMax(m_viewer, page, "crop");
     if (yMin == yMax)
         return 1.0;
     return std::fabs((xMax - xMin) / (yMax - yMin));

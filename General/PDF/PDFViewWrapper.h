@@ -59,7 +59,9 @@ public:
     bool RenderPage(int page, std::unique_ptr<QImage>& result, double resolution, int rotation,
                     bool altMode);
 
-    // |width / height| of the page's media box; 1.0 when its height is 0.
+    // |width / height| of the box the page's bitmap shows: its crop box
+    // within its media box (the media box when it has none); 1.0 when its
+    // height is 0.
     double GetMediaBoxRatio(int page);
 
     XpdfViewerObject* GetViewer() const { return m_viewer; }

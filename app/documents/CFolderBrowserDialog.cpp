@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -53,6 +54,11 @@ CFolderBrowserDialog::CFolderBrowserDialog(QWidget* parent, const QString& title
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ShowDirsOnly, false);
     setOption(QFileDialog::DontResolveSymlinks, false);
+    // The browser only chooses: no making, renaming or deleting of folders.
+    // Read-only disables the dialog's new-folder button; it goes altogether.
+    setOption(QFileDialog::ReadOnly, true);
+    if (auto* newFolder = findChild<QToolButton*>("newFolderButton"))
+        newFolder->hide();
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
 

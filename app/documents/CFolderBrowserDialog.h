@@ -20,8 +20,8 @@ enum class BrowseFolderEvent
 int BrowseFolderCallback(CFolderBrowserDialog* browser, BrowseFolderEvent event,
                          const QString& path);
 
-// Picks one folder: a non-native file dialog in directory mode that lists
-// files too. Its OK button follows BrowseFolderCallback's rule, and a
+// Picks one folder: a non-native, read-only file dialog in directory mode
+// that lists files too and has no new-folder button. Its OK button follows BrowseFolderCallback's rule, and a
 // confirmation on anything but an existing folder keeps it open.
 class CFolderBrowserDialog : public QFileDialog
 {

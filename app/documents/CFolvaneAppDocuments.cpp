@@ -1,9 +1,9 @@
 #include "app/startup/CFolvaneApp.h"
 
 #include "app/common/AppSettings.h"
+#include "app/common/EventNotify.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/CFolderBrowserDialog.h"
-#include "app/common/EventNotify.h"
 #include "app/documents/FileDialogFilters.h"
 
 #include "General/PDF/PDFInstanceManager.h"
@@ -62,10 +62,11 @@ bool CFolvaneApp::AddFolder(const QString& folder)
 {
     // The listing's order is the one the original platform's file system
     // gives: by name, ignoring letter case. Only regular files (links
-    // followed) named *.pdf in any case; subfolders are not searched.
+    // followed) named *.pdf in any case; subfolders are not searched. No
+    // QDir::System: it would add links that lead nowhere, pipes and devices.
     QDir dir(folder);
-    const QStringList names = dir.entryList({"*.pdf"}, QDir::Files | QDir::Hidden | QDir::System,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        dir.entryList({"*.pdf"}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     QString prefix = folder;
     if (!prefix.endsWith('/'))
         prefix += '/';

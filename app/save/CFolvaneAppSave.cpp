@@ -1,13 +1,14 @@
 // The Save Merged command: checks, the output file dialog with its options,
 // the merge and the completion dialog.
+#include "app/common/ShellOpen.h"
 #include "app/documents/CDoc.h"
-#include "app/startup/CFolvaneApp.h"
+#include "app/merge/MergeJob.h"
+#include "app/merge/MergeThroughSdk.h"
 #include "app/save/COutputFileDialog.h"
 #include "app/save/CPDFOutputOptionDlg.h"
 #include "app/save/CSavedMergeDlg.h"
-#include "app/merge/MergeJob.h"
-#include "app/merge/MergeThroughSdk.h"
-#include "app/common/ShellOpen.h"
+#include "app/save/TempOutputFile.h"
+#include "app/startup/CFolvaneApp.h"
 
 #include "General/Util/PathUtil.h"
 #include "res/ResourceIds.h"
@@ -19,7 +20,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cstdio>
 #include <exception>
 
 namespace {
@@ -27,17 +27,6 @@ namespace {
 void ShowError(unsigned id)
 {
     ShowAppMessageBox(LoadResString(id), QMessageBox::Critical);
-}
-
-// Creates the output file empty (an existing one is emptied), so that a name
-// that cannot be written is refused before any work.
-bool TestCreate(const QString& path)
-{
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
 }
 
 void CopyProtection(const CPDFOutputOptionDlg& options, MergeJob& job)
@@ -133,15 +122,18 @@ void CFolvaneApp::OnSaveMerged()
     if (fileDlg.DoModal() != COutputFileDialog::IDOK)
         return;
 
-    // 5. Test creation.
+    // 5. Test creation. The merge writes a new file beside the output, so
+    //    that a name that cannot be written is refused before any work and
+    //    an existing output is replaced only by a merge that succeeded.
     const QString outputPath = fileDlg.GetPathName();
-    if (!TestCreate(outputPath)) {
+    TempOutputFile written(outputPath);
+    if (!written.Create()) {
         ShowError(IDS_CANNOT_SAVE);
         return;
     }
 
     // 6-7. The job, protected when the options asked for it.
-    MergeJob job = MakeMergeJob(outputPath);
+    MergeJob job = MakeMergeJob(written.Path());
     if (fileDlg.m_optionsShown &&
         (!optionsDlg.m_ownerPassword.isEmpty() || !optionsDlg.m_userPassword.isEmpty()))
         CopyProtection(optionsDlg, job);
@@ -161,11 +153,16 @@ void CFolvaneApp::OnSaveMerged()
         allAdded = false;
     }
 
-    // 10-12. Completion, or the output goes.
+    if (allAdded && !written.Commit()) {
+        spdlog::error("Cannot replace {} by the merged file", outputPath.toStdString());
+        allAdded = false;
+    }
+
+    // 10-12. Completion, or what the merge wrote goes and the output stays.
     if (allAdded) {
         RunCompletionDialog(outputPath);
     } else {
-        QFile::remove(outputPath);
+        written.Discard();
         ShowError(IDS_MERGE_FAILED);
     }
 }

@@ -1,32 +1,37 @@
-// Times the same merge jobs through MergeThroughSdk, "qpdf --empty --pages"
-// and pdfunite (whole files only: it cannot pick pages), in one run, and
-// prints wall times, output sizes and the ratios against qpdf.
+// Times the same merge jobs through Folvane's merge (bench_merge_driver),
+// "qpdf --empty --pages" and pdfunite (whole files only: it cannot pick
+// pages). Every tool runs as a process of its own, `runs` times; the table
+// gives the median wall time, the peak resident memory (wait4's ru_maxrss,
+// the largest of the runs), the output size and, per job, the ratios of
+// Folvane's figures to qpdf's.
 //
 // bench_merge <input folder> [runs] [job] [--ours-only] [--keep <folder>]
-// The folder is written by scripts/make-merge-bench-inputs.py; each timing is
-// the best of `runs` (default 3). `job` keeps only the jobs whose name holds
-// that text; --ours-only skips qpdf and pdfunite, so that a profiler or
-// /usr/bin/time sees the merge alone; --keep writes the outputs of the last
-// job into that folder. Our output is checked with "qpdf --check".
-
-#include "app/merge/MergeThroughSdk.h"
+// The folder is written by scripts/make-merge-bench-inputs.py; `runs`
+// defaults to 5. `job` keeps only the jobs whose name holds that text;
+// --ours-only skips qpdf and pdfunite, so that a profiler or /usr/bin/time
+// sees the merge alone; --keep writes the outputs of the last job into that
+// folder. Our output is checked with "qpdf --check".
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <functional>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <map>
-#include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -46,8 +51,9 @@ struct Job
 
 struct Measure
 {
-    double ms = 0;
-    qint64 bytes = 0;
+    double ms = 0;    // median wall time
+    long peakKb = 0;  // largest resident set of the runs
+    qint64 bytes = 0; // output size
     bool ok = false;
 };
 
@@ -108,45 +114,98 @@ std::vector<Job> Jobs(const Counts& n)
     return jobs;
 }
 
-template <class F> Measure Best(int runs, const QString& output, F&& run)
+struct Run
 {
-    Measure best;
+    bool ok = false;
+    double ms = 0;
+    long maxRssKb = 0;
+};
+
+// Starts `program` as a new process (its output to /dev/null, its errors
+// shown) and waits for it; the wall time runs from the start to the reaping.
+Run RunProcess(const QString& program, const QStringList& args)
+{
+    std::vector<QByteArray> strings{QFile::encodeName(program)};
+    for (const QString& arg : args)
+        strings.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    pid_t reaped;
+    do
+        reaped = wait4(pid, &status, 0, &usage);
+    while (reaped < 0 && errno == EINTR);
+    run.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    run.ok = reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.maxRssKb = usage.ru_maxrss; // kilobytes on Linux
+    return run;
+}
+
+Measure Measured(int runs, const QString& output, const QString& program, const QStringList& args)
+{
+    Measure m;
+    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QFile::remove(output);
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = run();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (!ok)
+        const Run run = RunProcess(program, args);
+        if (!run.ok)
             return {};
-        if (!best.ok || ms < best.ms)
-            best.ms = ms;
-        best.ok = true;
-        best.bytes = QFileInfo(output).size();
+        times.push_back(run.ms);
+        m.peakKb = std::max(m.peakKb, run.maxRssKb);
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    const std::size_t mid = times.size() / 2;
+    m.ms = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+    m.bytes = QFileInfo(output).size();
+    m.ok = true;
+    return m;
 }
 
-bool RunTool(const QString& program, const QStringList& args)
+std::string Ratio(double ours, double ref, bool ok)
 {
-    QProcess proc;
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc.start(program, args);
-    if (!proc.waitForFinished(600000)) {
-        proc.kill();
-        proc.waitForFinished();
+    return ok && ref > 0 ? fmt::format("{:.2f}", ours / ref) : std::string("n/a");
+}
+
+std::string Ms(const Measure& m)
+{
+    return m.ok ? fmt::format("{:.0f}", m.ms) : std::string("n/a");
+}
+
+std::string Mb(const Measure& m)
+{
+    return m.ok ? fmt::format("{:.1f}", m.peakKb / 1024.0) : std::string("n/a");
+}
+
+std::string Kb(const Measure& m)
+{
+    return m.ok ? fmt::format("{}", (m.bytes + 512) / 1024) : std::string("n/a");
+}
+
+// The job for the driver: "<first>\t<last>\t<path>" a line.
+bool WriteJobFile(const QString& path, const QDir& input, const Job& job)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
-    }
-    return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
-}
-
-std::string Cell(const Measure& m, bool ratioOf, const Measure& ref)
-{
-    if (!m.ok)
-        return "n/a";
-    if (ratioOf)
-        return ref.ok ? fmt::format("{:.2f}", m.ms / ref.ms) : "n/a";
-    return fmt::format("{:.0f}", m.ms);
+    for (const Range& r : job.ranges)
+        f.write(
+            QString("%1\t%2\t%3\n").arg(r.first).arg(r.last).arg(input.filePath(r.file)).toUtf8());
+    return true;
 }
 
 } // namespace
@@ -169,7 +228,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir input(args[1]);
-    const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
+    const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
     const QString only = args.size() > 3 ? args[3] : QString();
     const Counts counts = ReadIndex(input.path());
     if (counts.empty()) {
@@ -177,60 +236,57 @@ int main(int argc, char** argv)
                    input.path().toStdString());
         return 2;
     }
-    const QString qpdf = oursOnly ? QString() : QStandardPaths::findExecutable("qpdf");
+    const QString driver = QStringLiteral(FOLVANE_MERGE_DRIVER);
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
     const QString pdfunite = oursOnly ? QString() : QStandardPaths::findExecutable("pdfunite");
     QTemporaryDir temp;
     const QDir out(keep.isEmpty() ? temp.path() : keep);
+    const QString jobFile = QDir(temp.path()).filePath("job.txt");
 
-    fmt::print("{} run(s) each, best time; sizes in KB\n", runs);
-    fmt::print("{:<42} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n", "job", "ours ms",
-               "qpdf ms", "unite ms", "t ratio", "ours KB", "qpdf KB", "unite KB", "s ratio",
-               "check");
+    fmt::print("each tool a new process, {} run(s): median wall time, peak resident memory "
+               "(ru_maxrss); ratios are Folvane / qpdf\n",
+               runs);
+    const auto row = [](const auto&... cells) {
+        fmt::print("{:<42} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} "
+                   "{:>7} | {}\n",
+                   cells...);
+    };
+    row("job", "ours ms", "qpdf ms", "unite ms", "t ratio", "ours MB", "qpdf MB", "unite MB",
+        "m ratio", "ours KB", "qpdf KB", "s ratio", "check");
     for (const Job& job : Jobs(counts)) {
         if (!job.name.contains(only))
             continue;
-        MergeJob merge = MakeMergeJob(out.filePath("ours.pdf"));
+        if (!WriteJobFile(jobFile, input, job)) {
+            fmt::print(stderr, "cannot write {}\n", jobFile.toStdString());
+            return 1;
+        }
         QStringList qpdfArgs{"--empty", "--pages"};
         QStringList uniteArgs;
         for (const Range& r : job.ranges) {
             const QString path = input.filePath(r.file);
-            AddPageEntries(MakeMergeSource(path), r.first, r.last + 1, merge);
             qpdfArgs << path << QString("%1-%2").arg(r.first).arg(r.last);
             uniteArgs << path;
         }
         qpdfArgs << "--" << out.filePath("qpdf.pdf");
         uniteArgs << out.filePath("unite.pdf");
 
-        const Measure ours = Best(runs, merge.outputPath, [&merge] {
-            try {
-                MergeThroughSdk(merge);
-                return true;
-            } catch (const std::exception& e) {
-                fmt::print(stderr, "merge failed: {}\n", e.what());
-                return false;
-            }
-        });
+        const QString ourOutput = out.filePath("ours.pdf");
+        const Measure ours = Measured(runs, ourOutput, driver, {jobFile, ourOutput});
         Measure ref;
-        if (!qpdf.isEmpty())
-            ref = Best(runs, out.filePath("qpdf.pdf"), [&] { return RunTool(qpdf, qpdfArgs); });
+        if (!oursOnly && !qpdf.isEmpty())
+            ref = Measured(runs, out.filePath("qpdf.pdf"), qpdf, qpdfArgs);
         Measure unite;
         if (job.wholeFiles && !pdfunite.isEmpty())
-            unite =
-                Best(runs, out.filePath("unite.pdf"), [&] { return RunTool(pdfunite, uniteArgs); });
+            unite = Measured(runs, out.filePath("unite.pdf"), pdfunite, uniteArgs);
 
-        auto kb = [](const Measure& m) {
-            return m.ok ? fmt::format("{}", (m.bytes + 512) / 1024) : std::string("n/a");
-        };
-        const std::string sizeRatio =
-            ours.ok && ref.ok ? fmt::format("{:.3f}", double(ours.bytes) / ref.bytes) : "n/a";
         // Not timed: "qpdf --check" of our output.
         const char* check = "n/a";
         if (ours.ok && !qpdf.isEmpty())
-            check = RunTool(qpdf, {"--check", merge.outputPath}) ? "ok" : "FAILED";
-        fmt::print("{:<42} {:>8} {:>8} {:>8} {:>7} | {:>8} {:>8} {:>8} {:>7} | {}\n",
-                   job.name.toStdString(), Cell(ours, false, ref), Cell(ref, false, ref),
-                   Cell(unite, false, ref), Cell(ours, true, ref), kb(ours), kb(ref), kb(unite),
-                   sizeRatio, check);
+            check = RunProcess(qpdf, {"--check", ourOutput}).ok ? "ok" : "FAILED";
+        const bool both = ours.ok && ref.ok;
+        row(job.name.toStdString(), Ms(ours), Ms(ref), Ms(unite), Ratio(ours.ms, ref.ms, both),
+            Mb(ours), Mb(ref), Mb(unite), Ratio(ours.peakKb, ref.peakKb, both), Kb(ours), Kb(ref),
+            Ratio(double(ours.bytes), double(ref.bytes), both), check);
     }
     fmt::print("targets: time ratio <= 1.30, size ratio <= 1.00 (against qpdf)\n");
     return 0;

@@ -14,7 +14,9 @@ class QSettings;
 // Value names may hold a group path ("Options/LastFolder"). A value read
 // back as text is a string value; anything else the file keeps with a type of
 // its own (@ByteArray, @Variant(...) numbers, ...) is not. Unquoted text with
-// commas reads back as a list in this format; it counts as the text it is.
+// commas, as a person writes it ("Doe,John"), reads back as a list in this
+// format; it counts as the text it is, read from the file with its commas and
+// spaces as they stand.
 class OsSettings
 {
 public:

@@ -65,8 +65,12 @@ void ResolveNamedLinks(QPDF& source, QPDFObjectHandle annots,
             if (!names)
                 names.emplace(source); // reads the outlines: only when needed
             QPDFObjectHandle resolved = names->resolveNamedDest(dest);
+            // A name may also lead to a dictionary whose /D holds the
+            // destination; LaTeX's hyperref writes that form.
+            if (resolved.isDictionary())
+                resolved = resolved.getKey("/D");
             if (resolved.isArray())
-                holder.replaceKey(key, resolved);
+                holder.replaceKey(key, resolved.isIndirect() ? resolved : resolved.shallowCopy());
         } catch (const std::exception&) {
             // A damaged name tree: the link keeps its name and leads nowhere.
         }

@@ -26,6 +26,8 @@ constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 27;
 struct PageRecord
 {
     fz_rect media{0, 0, 0, 0};
+    // What a rendering shows: the crop box within the media box.
+    fz_rect crop{0, 0, 0, 0};
     int rotation = 0;
 };
 
@@ -138,10 +140,19 @@ bool CountPages(fz_context* ctx, pdf_document* doc, int* count)
     return ok && *count >= 0;
 }
 
-void SetRecord(fz_context* ctx, pdf_obj* mediaBox, pdf_obj* rotate, PageRecord* record)
+// The crop box follows the renderer's rule for the page's bounds: the part
+// of the media box inside the crop box, the whole media box without a
+// usable crop box. A crop box that leaves less than a unit (or nothing) of
+// the media box is rendered as a small square; the record is the unit square.
+void SetRecord(fz_context* ctx, pdf_obj* mediaBox, pdf_obj* cropBox, pdf_obj* rotate,
+               PageRecord* record)
 {
     const fz_rect media = pdf_to_rect(ctx, mediaBox);
     record->media = fz_is_empty_rect(media) ? kDefaultMediaBox : media;
+    const fz_rect crop = pdf_to_rect(ctx, cropBox);
+    record->crop = fz_is_empty_rect(crop) ? record->media : fz_intersect_rect(record->media, crop);
+    if (!(record->crop.x1 - record->crop.x0 >= 1) || !(record->crop.y1 - record->crop.y0 >= 1))
+        record->crop = fz_unit_rect;
     record->rotation = NormaliseRotation(pdf_to_int(ctx, rotate));
 }
 
@@ -152,11 +163,13 @@ void SetRecord(fz_context* ctx, pdf_obj* mediaBox, pdf_obj* rotate, PageRecord* 
 void LookUpPageRecord(fz_context* ctx, pdf_document* doc, int index, PageRecord* record)
 {
     record->media = kDefaultMediaBox;
+    record->crop = kDefaultMediaBox;
     record->rotation = 0;
     fz_try(ctx)
     {
         pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
         SetRecord(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)),
+                  pdf_dict_get_inheritable(ctx, page, PDF_NAME(CropBox)),
                   pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)), record);
     }
     fz_catch(ctx) {}
@@ -172,6 +185,7 @@ struct TreeFrame
     int next;
     int count;
     pdf_obj* mediaBox; // inherited so far
+    pdf_obj* cropBox;
     pdf_obj* rotate;
 };
 
@@ -197,6 +211,7 @@ bool WalkPageTreeInto(fz_context* ctx, pdf_document* doc, int count, PageRecord*
                     0,
                     pdf_array_len(ctx, kids),
                     pdf_dict_get(ctx, root, PDF_NAME(MediaBox)),
+                    pdf_dict_get(ctx, root, PDF_NAME(CropBox)),
                     pdf_dict_get(ctx, root, PDF_NAME(Rotate))};
         *depthOut = 1;
         while (*depthOut > 0) {
@@ -210,9 +225,12 @@ bool WalkPageTreeInto(fz_context* ctx, pdf_document* doc, int count, PageRecord*
             if (!pdf_is_dict(ctx, kid))
                 fz_throw(ctx, FZ_ERROR_GENERIC, "page tree entry is no dictionary");
             pdf_obj* mediaBox = pdf_dict_get(ctx, kid, PDF_NAME(MediaBox));
+            pdf_obj* cropBox = pdf_dict_get(ctx, kid, PDF_NAME(CropBox));
             pdf_obj* rotate = pdf_dict_get(ctx, kid, PDF_NAME(Rotate));
             if (!mediaBox)
                 mediaBox = top.mediaBox;
+            if (!cropBox)
+                cropBox = top.cropBox;
             if (!rotate)
                 rotate = top.rotate;
             pdf_obj* kidKids = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
@@ -222,7 +240,7 @@ bool WalkPageTreeInto(fz_context* ctx, pdf_document* doc, int count, PageRecord*
             if (isLeaf) {
                 if (*leavesOut >= count)
                     fz_throw(ctx, FZ_ERROR_GENERIC, "more pages than counted");
-                SetRecord(ctx, mediaBox, rotate, &records[*leavesOut]);
+                SetRecord(ctx, mediaBox, cropBox, rotate, &records[*leavesOut]);
                 leafNumbers[*leavesOut] = pdf_to_num(ctx, kid);
                 ++*leavesOut;
                 continue;
@@ -232,7 +250,7 @@ bool WalkPageTreeInto(fz_context* ctx, pdf_document* doc, int count, PageRecord*
             // finds it to unmark.
             if (*depthOut >= kMaxTreeDepth || pdf_mark_obj(ctx, kid))
                 fz_throw(ctx, FZ_ERROR_GENERIC, "page tree too deep or cyclic");
-            stack[*depthOut] = {kid, kidKids, 0, kidCount, mediaBox, rotate};
+            stack[*depthOut] = {kid, kidKids, 0, kidCount, mediaBox, cropBox, rotate};
             ++*depthOut;
         }
     }
@@ -318,7 +336,9 @@ int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, b
     int count = 0;
     std::vector<PageRecord> pages;
     std::vector<int> leafNumbers;
-    if (!CountPages(ctx, doc, &count)) {
+    // A file that could be opened only by repairing it, and then has no
+    // page, is what is left of a damaged one, not an empty document.
+    if (!CountPages(ctx, doc, &count) || (count == 0 && pdf_was_repaired(ctx, doc))) {
         rc = PDF_ERR_DAMAGED;
     } else {
         try {
@@ -364,17 +384,24 @@ enum class BoxCorner
 double BoxValue(PDFViewer viewer, int page, const char* box, BoxCorner corner)
 {
     PageRecord record;
-    if (!box || std::strcmp(box, "media") != 0 || !PageAt(viewer, page, &record))
+    if (!box || !PageAt(viewer, page, &record))
+        return 0.0;
+    fz_rect rect;
+    if (std::strcmp(box, "media") == 0)
+        rect = record.media;
+    else if (std::strcmp(box, "crop") == 0)
+        rect = record.crop;
+    else
         return 0.0;
     switch (corner) {
     case BoxCorner::XMin:
-        return record.media.x0;
+        return rect.x0;
     case BoxCorner::XMax:
-        return record.media.x1;
+        return rect.x1;
     case BoxCorner::YMin:
-        return record.media.y0;
+        return rect.y0;
     case BoxCorner::YMax:
-        return record.media.y1;
+        return rect.y1;
     }
     return 0.0;
 }
@@ -386,11 +413,19 @@ struct Bitmap
     int height = 0;
 };
 
+// The renderer's blending of transparency groups rounds: over the opaque
+// ground a pixel's alpha may come out 254. The bitmap is handed on as RGB, so
+// every fourth byte is made 0xFF.
+void MakeOpaque(unsigned char* pixels, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i * 4 + 3] = 0xff;
+}
+
 // Renders one page straight into a bitmap of ours: 4 bytes a pixel, B, G, R
-// and a fourth that starts opaque and, over the opaque white ground, stays
-// so; the picture is that of an RGB rendering on white. The page is turned by
-// its own rotation, which the renderer applies in the page's transform.
-// False on failure, with nothing allocated.
+// and a fourth that is 0xFF; the picture is that of an RGB rendering on
+// white. The page is turned by its own rotation, which the renderer applies
+// in the page's transform. False on failure, with nothing allocated.
 bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bitmap* out)
 {
     fz_page* page = nullptr;
@@ -423,6 +458,7 @@ bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bi
         device = fz_new_draw_device(ctx, ctm, pixmap);
         fz_run_page(ctx, page, device, fz_identity, nullptr);
         fz_close_device(ctx, device);
+        MakeOpaque(pixels, static_cast<std::size_t>(width * height));
         out->width = static_cast<int>(width);
         out->height = static_cast<int>(height);
     }

@@ -5,7 +5,7 @@
 //
 // Threads: any thread may call; calls that touch one viewer's document are
 // serialised inside the layer by a lock of that viewer, held only around the
-// renderer call. Page count, media boxes and rotations are read once at load
+// renderer call. Page count, page boxes and rotations are read once at load
 // and answered from that record, so they never wait for a rendering.
 //
 // No call throws and none crashes on a damaged file: a damaged file is a failed
@@ -71,15 +71,17 @@ void pdfEnableHyperlinks(PDFViewer viewer, int enable);
 void pdfSetContinuousMode(PDFViewer viewer, int continuous);
 void pdfEnableRedraw(PDFViewer viewer, int enable);
 
-// Number of pages of the loaded document; 0 without one (an empty page tree
-// loads with 0 pages).
+// Number of pages of the loaded document; 0 without one (a sound file with
+// an empty page tree loads with 0 pages; one that had to be repaired and then
+// has none fails to load).
 int pdfGetNumPages(PDFViewer viewer);
 // The page's own rotation, clockwise: 0, 90, 180 or 270; 0 for a bad page.
 int pdfGetPageRotation(PDFViewer viewer, int page);
 
 // Corners of the page's box in PDF units, unrotated, normalised so that
-// min <= max. box is "media" (the only box recorded); any other name, or a bad
-// page, answers 0.
+// min <= max. box is "media" or "crop" (the part of the media box inside the
+// crop box, the media box without one: what a rendering shows); any other
+// name, or a bad page, answers 0.
 double pdfGetPageBoxXMin(PDFViewer viewer, int page, const char* box);
 double pdfGetPageBoxXMax(PDFViewer viewer, int page, const char* box);
 double pdfGetPageBoxYMin(PDFViewer viewer, int page, const char* box);

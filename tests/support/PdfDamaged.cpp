@@ -76,11 +76,13 @@ std::string StreamObject(const std::string& data)
     return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-QByteArray WriteWithQpdf(QPDF& pdf)
+QByteArray WriteWithQpdf(QPDF& pdf, bool objectStreams = false)
 {
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setStaticID(true);
+    if (objectStreams)
+        writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
     return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
@@ -89,7 +91,7 @@ QByteArray WriteWithQpdf(QPDF& pdf)
 
 } // namespace
 
-QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages)
+QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages, bool objectStreams)
 {
     QPDF pdf;
     pdf.emptyPDF();
@@ -101,11 +103,17 @@ QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages)
                             spec.x0, spec.y0, spec.x0 + spec.width, spec.y0 + spec.height)));
         if (spec.rotation != 0)
             page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotation));
+        if (spec.cropBox.size() == 4) {
+            auto crop = QPDFObjectHandle::newArray();
+            for (double v : spec.cropBox)
+                crop.appendItem(QPDFObjectHandle::newReal(v, 2));
+            page.replaceKey("/CropBox", crop);
+        }
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, MarkerContent(spec)));
         page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         helper.addPage(QPDFPageObjectHelper(page), false);
     }
-    return WriteWithQpdf(pdf);
+    return WriteWithQpdf(pdf, objectStreams);
 }
 
 QString WriteSizedPdf(const QString& path, const std::vector<PdfPageSpec>& pages)
@@ -124,6 +132,12 @@ QString WriteTruncatedPdf(const QString& path, int keepBytes)
 {
     const QByteArray whole = SizedPdfBytes({{}, {}, {}});
     return WriteBytes(path, whole.left(std::clamp<qsizetype>(keepBytes, 0, whole.size())));
+}
+
+QString WriteCutCompressedPdf(const QString& path, int pages, int percent)
+{
+    const QByteArray whole = SizedPdfBytes(std::vector<PdfPageSpec>(std::size_t(pages)), true);
+    return WriteBytes(path, whole.left(whole.size() * std::clamp(percent, 0, 100) / 100));
 }
 
 QString WriteGarbagePdf(const QString& path, bool withHeader, int size)
@@ -162,12 +176,13 @@ QString WriteCyclicPageTreePdf(const QString& path)
                             }));
 }
 
-QString WriteInheritedBoxPdf(const QString& path)
+QString WriteInheritedBoxPdf(const QString& path, bool cropBox)
 {
     return WriteBytes(path, RawPdf({
                                 "<< /Type /Catalog /Pages 2 0 R >>",
-                                "<< /Type /Pages /Kids [3 0 R] /Count 1 "
-                                "/MediaBox [0 0 300 400] /Rotate 90 >>",
+                                std::string("<< /Type /Pages /Kids [3 0 R] /Count 1 "
+                                            "/MediaBox [0 0 300 400] /Rotate 90 ") +
+                                    (cropBox ? "/CropBox [50 0 250 400] >>" : ">>"),
                                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
                                 StreamObject("0 g 0 300 100 100 re f"),
                             }));
@@ -215,23 +230,26 @@ QString WriteDeepPageTreePdf(const QString& path, int depth)
     return WriteBytes(path, RawPdf(objects));
 }
 
-QString WriteTransparentPdf(const QString& path)
+QString WriteTransparentPdf(const QString& path, bool pageGroup)
 {
     const std::string group = "/GS1 gs 0 0 1 rg 100 0 100 100 re f";
     return WriteBytes(
-        path, RawPdf({
-                  "<< /Type /Catalog /Pages 2 0 R >>",
-                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-                  "/Resources << /ExtGState << /GS0 6 0 R >> /XObject << /G0 5 0 R >> >> >>",
-                  StreamObject("q /GS0 gs 1 0 0 rg 0 0 100 100 re f Q /G0 Do"),
-                  "<< /Type /XObject /Subtype /Form /BBox [0 0 200 100] "
-                  "/Group << /S /Transparency /I true >> "
-                  "/Resources << /ExtGState << /GS1 7 0 R >> >> /Length " +
-                      std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
-                  "<< /Type /ExtGState /ca 0.5 >>",
-                  "<< /Type /ExtGState /ca 0.5 /BM /Multiply >>",
-              }));
+        path,
+        RawPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R ") +
+                (pageGroup ? "/Group << /S /Transparency /CS /DeviceRGB >> " : "") +
+                "/Resources << /ExtGState << /GS0 6 0 R >> /XObject << /G0 5 0 R >> >> >>",
+            StreamObject(std::string("q /GS0 gs 1 0 0 rg 0 0 100 100 re f Q /G0 Do") +
+                         (pageGroup ? " /GS0 gs 0 1 0 rg 0 80 200 20 re f" : "")),
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 200 100] "
+            "/Group << /S /Transparency /I true >> "
+            "/Resources << /ExtGState << /GS1 7 0 R >> >> /Length " +
+                std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
+            "<< /Type /ExtGState /ca 0.5 >>",
+            "<< /Type /ExtGState /ca 0.5 /BM /Multiply >>",
+        }));
 }
 
 } // namespace testsupport

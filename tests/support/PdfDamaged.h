@@ -20,6 +20,8 @@ struct PdfPageSpec
     // origin can be told apart.
     double x0 = 0;
     double y0 = 0;
+    // The page's /CropBox as written (llx lly urx ury); empty for none.
+    std::vector<double> cropBox = {};
 };
 
 // Writes one page per spec. Each page is white with two markers at the top of
@@ -28,8 +30,9 @@ struct PdfPageSpec
 // rendering shows by them where the page's corners went (turn and mirroring).
 QString WriteSizedPdf(const QString& path, const std::vector<PdfPageSpec>& pages);
 
-// The same document as bytes.
-QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages);
+// The same document as bytes; with `objectStreams` written as most writers
+// do today, its objects and cross-reference table in compressed streams.
+QByteArray SizedPdfBytes(const std::vector<PdfPageSpec>& pages, bool objectStreams = false);
 
 // A well-formed document whose page tree holds no page (/Kids [], /Count 0).
 QString WriteEmptyPageTreePdf(const QString& path);
@@ -37,6 +40,11 @@ QString WriteEmptyPageTreePdf(const QString& path);
 // A three-page document of WriteSizedPdf cut after `keepBytes` bytes
 // (clamped to its size).
 QString WriteTruncatedPdf(const QString& path, int keepBytes);
+
+// A document of `pages` pages of WriteSizedPdf written with object streams,
+// as most writers do today, cut after `percent` % of its bytes: what a
+// broken download or copy leaves.
+QString WriteCutCompressedPdf(const QString& path, int pages, int percent);
 
 // Deterministic bytes that are no PDF; with `withHeader` they follow a
 // "%PDF-1.7" header line, so only the body is garbage.
@@ -52,8 +60,9 @@ QString WriteMissingPagePdf(const QString& path, int claimedPages = 3);
 QString WriteCyclicPageTreePdf(const QString& path);
 
 // One page 300 x 400 whose media box and rotation (90) are set only on the
-// page tree's root and inherited by the page.
-QString WriteInheritedBoxPdf(const QString& path);
+// page tree's root and inherited by the page; with `cropBox` the root also
+// holds the crop box 50 0 250 400.
+QString WriteInheritedBoxPdf(const QString& path, bool cropBox = false);
 
 // Four pages in a two-level tree that hands attributes down:
 //   root (media box 0 0 300 400, /Rotate 90)
@@ -69,7 +78,10 @@ QString WriteDeepPageTreePdf(const QString& path, int depth);
 
 // One page 200 x 100 whose left half is red filled at 50 % opacity and whose
 // right half is an isolated transparency group holding blue at 50 % opacity
-// with the Multiply blend mode, both over nothing but the page.
-QString WriteTransparentPdf(const QString& path);
+// with the Multiply blend mode, both over nothing but the page. With
+// `pageGroup` the page itself is a transparency group too, as in many large
+// manuals, and a band of green at 50 % opacity lies over the top fifth of
+// both halves.
+QString WriteTransparentPdf(const QString& path, bool pageGroup = false);
 
 } // namespace testsupport

@@ -61,7 +61,12 @@ void AddLinkAndField(QPDF& pdf, const PdfFixture& fixture, QPDFObjectHandle font
         auto tree = QPDFObjectHandle::newDictionary();
         auto names = QPDFObjectHandle::newArray();
         names.appendItem(QPDFObjectHandle::newString("last"));
-        names.appendItem(pdf.makeIndirectObject(dest));
+        QPDFObjectHandle value = dest;
+        if (fixture.namedLinkDictionary) {
+            value = QPDFObjectHandle::newDictionary();
+            value.replaceKey("/D", dest);
+        }
+        names.appendItem(pdf.makeIndirectObject(value));
         tree.replaceKey("/Names", names);
         auto nameDict = QPDFObjectHandle::newDictionary();
         nameDict.replaceKey("/Dests", pdf.makeIndirectObject(tree));
@@ -271,6 +276,8 @@ PdfInfo ReadPdf(const QString& path, const QString& password)
                         dest = obj.getKey("/A").getKey("/D");
                     if (dest.isName() || dest.isString())
                         dest = outlines.resolveNamedDest(dest);
+                    if (dest.isDictionary())
+                        dest = dest.getKey("/D");
                     pi.linkTarget = PageIndexOf(index, dest);
                 }
             }

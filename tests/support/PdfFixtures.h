@@ -42,6 +42,9 @@ struct PdfFixture
     // With `linkAndField`: the link names its destination, through the
     // document's name tree, instead of giving the page itself.
     bool namedLink = false;
+    // With `namedLink`: the name tree holds a dictionary whose /D is the
+    // destination (as LaTeX's hyperref writes it) instead of the destination.
+    bool namedLinkDictionary = false;
     // With `linkAndField`: the page (from 1) the link leads to; 0 for the last.
     int linkToPage = 0;
     // With `linkAndField`: the link is a go-to action giving the page itself,

@@ -25,6 +25,12 @@ QString TempDir::write(const QString& name, const QByteArray& bytes) const
     return full;
 }
 
+QByteArray TempDir::read(const QString& name) const
+{
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString TempDir::mkdir(const QString& name) const
 {
     const QString full = file(name);

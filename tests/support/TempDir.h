@@ -19,6 +19,8 @@ public:
     QString file(const QString& name) const;
     // Writes `bytes` to `name` (creating sub-folders) and returns its path.
     QString write(const QString& name, const QByteArray& bytes) const;
+    // The bytes of `name`; empty when it cannot be read.
+    QByteArray read(const QString& name) const;
     // Creates the sub-folder `name` and returns its path.
     QString mkdir(const QString& name) const;
 

@@ -35,7 +35,13 @@ int main(int argc, char** argv)
     setenv("HOME", root.constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_DIRS", (root + "/common").constData(), 1);
+    // The private folder first (it stands for the machine's common data
+    // folder); the system's after it, so that Qt finds the MIME database and
+    // file dialogs list files.
+    QByteArray systemData = qgetenv("XDG_DATA_DIRS");
+    if (systemData.isEmpty())
+        systemData = "/usr/local/share:/usr/share";
+    setenv("XDG_DATA_DIRS", (root + "/common:" + systemData).constData(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
     unsetenv("WINDIR");
     // Test processes run in parallel: a temporary folder of their own keeps

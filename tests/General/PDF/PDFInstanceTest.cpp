@@ -123,6 +123,29 @@ TEST_F(PDFInstanceTest, RatioOfAnInheritedTurnedBox)
     EXPECT_DOUBLE_EQ(inst->GetPageRatio(1), 400.0 / 300.0);
 }
 
+// The ratio and the bitmap describe the same box, the crop box, so that a
+// thumbnail's cell has its picture's shape.
+TEST_F(PDFInstanceTest, RatioIsThatOfTheBitmapWhenTheCropBoxIsNarrower)
+{
+    TrackedInstance* inst = OpenShared(testsupport::WriteSizedPdf(
+        m_dir.file("cropped.pdf"), {{600, 800, 0, 0, 0, {100, 0, 400, 800}},
+                                    {600, 800, 90, 0, 0, {100, 0, 400, 800}},
+                                    {600, 800, 0, 0, 0, {0, 0, 600, 300}}}));
+    ASSERT_TRUE(inst);
+    const double expected[] = {300.0 / 800.0, 800.0 / 300.0, 600.0 / 300.0};
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const double ratio = inst->GetPageRatio(page);
+        EXPECT_DOUBLE_EQ(ratio, expected[page - 1]);
+        const QImage* bitmap = inst->GetPageBitmap(page, true);
+        ASSERT_TRUE(bitmap);
+        EXPECT_NEAR(double(bitmap->width()) / bitmap->height(), ratio, 0.02 * ratio);
+    }
+    EXPECT_DOUBLE_EQ(
+        OpenShared(testsupport::WriteInheritedBoxPdf(m_dir.file("ic.pdf"), true))->GetPageRatio(1),
+        400.0 / 200.0);
+}
+
 TEST_F(PDFInstanceTest, RenderNowStoresTheBitmapOnce)
 {
     TrackedInstance* inst = OpenShared(testsupport::WritePdf(m_dir.file("a.pdf"), Marked('A', 2)));

@@ -27,7 +27,7 @@ protected:
                     "WithNul=@String(ab\\0\\x63\\x64)\n"
                     "[Options]\n"
                     "Inner=inside\n");
-        m_dir.write("user/Quorbilex/Folvane.conf", "UserName=Bob\n");
+        m_dir.write("user/Quorbilex/Folvane.conf", "UserName=Doe,John\n");
     }
     void TearDown() override
     {
@@ -50,7 +50,7 @@ TEST_F(RegistryReaderTest, ReadsStringValuesOfTheMappedKey)
     } cases[] = {
         {HKEY_LOCAL_MACHINE, "Software\\Quorbilex\\Folvane", "UserName", "Ann Smith"},
         {HKEY_LOCAL_MACHINE, "Software\\Quorbilex\\Folvane", "CompanyName", "Acme, Inc."},
-        {HKEY_CURRENT_USER, "Software\\Quorbilex\\Folvane", "UserName", "Bob"},
+        {HKEY_CURRENT_USER, "Software\\Quorbilex\\Folvane", "UserName", "Doe,John"},
         {HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorbilex\\Folvane\\", "UserName", "Ann Smith"},
         {HKEY_LOCAL_MACHINE, "Software/Quorbilex/Folvane", "UserName", "Ann Smith"},
         {HKEY_LOCAL_MACHINE, "Software\\Quorbilex\\Folvane\\Options", "Inner", "inside"},

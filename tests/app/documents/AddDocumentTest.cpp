@@ -10,9 +10,9 @@
 #include "app/common/AppSettings.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/CFolderBrowserDialog.h"
-#include "app/startup/CFolvaneApp.h"
 #include "app/documents/FolvaneInstance.h"
 #include "app/merge/MergeJob.h"
+#include "app/startup/CFolvaneApp.h"
 
 #include "platform/pdfsdk/IPdfDocumentInfo.h"
 #include "platform/pdfsdk/SdkClassIds.h"
@@ -22,8 +22,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -114,7 +117,9 @@ TEST_F(AddDocumentTest, FileThatCannotBeOpenedIsRefusedWithItsFullPath)
     const QString missing = dir.file("missing.pdf");
     const QString garbage = testsupport::WriteGarbagePdf(dir.file("garbage.pdf"), true);
     const QString folder = dir.mkdir("folder.pdf");
-    for (const QString& path : {missing, garbage, folder}) {
+    // Cut so that the renderer's repair finds no page.
+    const QString cut = testsupport::WriteCutCompressedPdf(dir.file("cut.pdf"), 3, 30);
+    for (const QString& path : {missing, garbage, folder, cut}) {
         SCOPED_TRACE(path.toStdString());
         DialogDriver driver;
         ExpectErrorBox(driver, CannotOpen(path));
@@ -474,6 +479,27 @@ TEST_F(AddDocumentTest, AddFolderTakesThePdfFilesOfTheFolderOnly)
     EXPECT_EQ(app.window.Codes(), (std::vector<int>{EVENT_DOC_ADDED, EVENT_DOC_ADDED}));
 }
 
+// Only regular files, links followed: a link that leads nowhere, a named
+// pipe or a link to a folder is passed over without a message.
+TEST_F(AddDocumentTest, AddFolderTakesRegularFilesOnlyLinksFollowed)
+{
+    const QString folder = dir.mkdir("in");
+    dir.mkdir("elsewhere");
+    const QString real = Plain("elsewhere/real.pdf", 1, 'R');
+    Plain("in/a.pdf", 1, 'A');
+    ASSERT_TRUE(QFile::link(real, folder + "/b-link.pdf"));
+    ASSERT_TRUE(QFile::link(dir.file("gone.pdf"), folder + "/c-dangling.pdf"));
+    ASSERT_TRUE(QFile::link(dir.mkdir("sub"), folder + "/d-folder-link.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/e-pipe.pdf").constData(), 0600), 0);
+
+    DialogDriver driver; // no message expected
+    EXPECT_TRUE(theApp.AddFolder(folder));
+    EXPECT_TRUE(driver.allAnswered());
+    ASSERT_EQ(theApp.g_docs.size(), 2u);
+    EXPECT_EQ(theApp.g_docs[0]->m_path, folder + "/a.pdf");
+    EXPECT_EQ(theApp.g_docs[1]->m_path, folder + "/b-link.pdf");
+}
+
 TEST_F(AddDocumentTest, AddFolderOnEmptyOrMissingFolderAddsNothingAndShowsNothing)
 {
     EXPECT_TRUE(theApp.AddFolder(dir.mkdir("empty")));
@@ -509,6 +535,41 @@ TEST_F(AddDocumentTest, AddFileOffersPdfFirstAndAddsEveryChosenFileInOrder)
     ASSERT_EQ(theApp.g_docs.size(), 2u);
     EXPECT_EQ(theApp.g_docs[0]->m_path, returned[0]);
     EXPECT_EQ(theApp.g_docs[1]->m_path, returned[1]);
+}
+
+// The names the open dialog lists in the folder it shows, once its model
+// has read the folder (it reads in the background).
+QStringList ListedNames(QFileDialog* dlg, const QString& expected)
+{
+    auto* view = dlg->findChild<QListView*>("listView");
+    if (!view || !view->model())
+        return {};
+    auto names = [view] {
+        QStringList listed;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            listed << view->model()->index(row, 0, root).data().toString();
+        return listed;
+    };
+    (void)QTest::qWaitFor([&] { return names().contains(expected); }, 5000);
+    return names();
+}
+
+TEST_F(AddDocumentTest, AddFileDialogListsThePdfFilesOfItsFolder)
+{
+    dir.write("shown/notes.txt", "text");
+    Plain("shown/p.pdf", 1);
+    DialogDriver driver;
+    QStringList listed;
+    driver.expect<QFileDialog>([&](QFileDialog* dlg) {
+        dlg->setDirectory(dir.file("shown"));
+        listed = ListedNames(dlg, "p.pdf");
+        dlg->reject();
+    });
+    theApp.OnAddFile();
+    EXPECT_TRUE(driver.allAnswered());
+    // The PDF filter is selected: the text file is not shown.
+    EXPECT_EQ(listed, QStringList{"p.pdf"});
 }
 
 TEST_F(AddDocumentTest, AddFileCancelledAddsNothing)
@@ -564,6 +625,21 @@ TEST_F(AddDocumentTest, AddFolderStoresAFolderWithoutPdfFilesAndCancelStoresNoth
     }
     EXPECT_EQ(ReadAppSetting("LastFolder"), chosen);
     EXPECT_TRUE(theApp.g_docs.empty());
+}
+
+TEST_F(AddDocumentTest, FolderBrowserOffersNoWayToMakeAFolder)
+{
+    dir.mkdir("h");
+    WriteAppSetting("LastFolder", dir.file("h"));
+    DialogDriver driver;
+    driver.expect<QFileDialog>([](QFileDialog* dlg) {
+        EXPECT_TRUE(dlg->testOption(QFileDialog::ReadOnly));
+        auto* button = dlg->findChild<QToolButton*>("newFolderButton");
+        EXPECT_TRUE(!button || !button->isVisible());
+        dlg->reject();
+    });
+    theApp.OnAddFolder();
+    EXPECT_TRUE(driver.allAnswered());
 }
 
 TEST_F(AddDocumentTest, FolderBrowserEnablesOkOnlyOnAnExistingFolder)

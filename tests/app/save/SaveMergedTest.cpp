@@ -8,12 +8,12 @@
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
+#include "app/common/ShellOpen.h"
 #include "app/documents/CDoc.h"
-#include "app/startup/CFolvaneApp.h"
 #include "app/save/COutputFileDialog.h"
 #include "app/save/CPDFOutputOptionDlg.h"
 #include "app/save/CSavedMergeDlg.h"
-#include "app/common/ShellOpen.h"
+#include "app/startup/CFolvaneApp.h"
 
 #include "platform/pdfsdk/IPdfMerger.h"
 #include "platform/pdfsdk/SdkClassIds.h"
@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -485,6 +487,99 @@ TEST_F(SaveMergedTest, FailedMergeDeletesTheOutput)
     ExpectErrorBox(driver, kMergeFailed);
     Save(driver);
     EXPECT_FALSE(QFile::exists(dir.file("out.pdf")));
+}
+
+// Looks at the folder of the output while the merge runs, then lets the real
+// merger do the work; fails after it when told so.
+class WatchingMerger : public pdfsdk::SdkObjectOf<pdfsdk::IPdfMerger>
+{
+public:
+    using Watch = std::function<void(const QString& outputPath)>;
+    WatchingMerger(std::shared_ptr<pdfsdk::IPdfMerger> real, Watch watch, bool fail)
+        : m_real(std::move(real)), m_watch(std::move(watch)), m_fail(fail)
+    {}
+
+    pdfsdk::HRESULT SetOutputProtection(const pdfsdk::SdkProtection& protection) override
+    {
+        return m_real->SetOutputProtection(protection);
+    }
+
+    pdfsdk::HRESULT MergeFiles(const std::optional<pdfsdk::SdkArray>& files,
+                               const QString& outputPath) override
+    {
+        m_watch(outputPath);
+        const pdfsdk::HRESULT hr = m_real->MergeFiles(files, outputPath);
+        return m_fail ? pdfsdk::E_FAIL : hr;
+    }
+
+private:
+    std::shared_ptr<pdfsdk::IPdfMerger> m_real;
+    Watch m_watch;
+    bool m_fail;
+};
+
+QStringList FolderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST_F(SaveMergedTest, ReplacedFileStaysUntilTheMergeHasSucceeded)
+{
+    struct Case
+    {
+        const char* name;
+        bool mergeFails; // after the merger has written its file
+    } cases[] = {{"merge succeeds", false}, {"merge fails", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        PdfFixture f;
+        const QString a = WritePdf(folder.file("a.pdf"), f);
+        f.letter = 'B';
+        const QString b = WritePdf(folder.file("b.pdf"), f);
+        Add(a);
+        Add(b);
+        const QByteArray old = "old content";
+        const QString out = folder.write("out.pdf", old);
+
+        std::shared_ptr<pdfsdk::SdkObject> real;
+        ASSERT_EQ(pdfsdk::CreateSdkInstance(pdfsdk::CLSID_PdfMerger, real), pdfsdk::S_OK);
+        QString mergeTarget;
+        auto watch = [&](const QString& target) {
+            mergeTarget = target;
+            // While the merge writes, the user's file is whole.
+            EXPECT_EQ(folder.read("out.pdf"), old);
+        };
+        pdfsdk::ScopedSdkClass watching(
+            pdfsdk::CLSID_PdfMerger, [&](std::shared_ptr<pdfsdk::SdkObject>& made) {
+                made = std::make_shared<WatchingMerger>(
+                    std::dynamic_pointer_cast<pdfsdk::IPdfMerger>(real), watch, c.mergeFails);
+                return pdfsdk::S_OK;
+            });
+
+        DialogDriver driver;
+        ExpectFileDialog(driver, folder.path(), "out.pdf");
+        driver.expect<QMessageBox>([](QMessageBox* box) {
+            EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
+            box->button(QMessageBox::Yes)->click();
+        });
+        if (c.mergeFails)
+            ExpectErrorBox(driver, kMergeFailed);
+        else
+            ExpectCompletion(driver);
+        Save(driver);
+
+        // The merge wrote a file of its own beside the output.
+        EXPECT_NE(mergeTarget.toStdString(), out.toStdString());
+        EXPECT_EQ(QFileInfo(mergeTarget).absolutePath(), QFileInfo(out).absolutePath());
+        if (c.mergeFails)
+            EXPECT_EQ(folder.read("out.pdf"), old);
+        else
+            EXPECT_EQ(PageMarks(out), (Marks{"A1", "B1"}));
+        EXPECT_EQ(FolderEntries(folder.path()), (QStringList{"a.pdf", "b.pdf", "out.pdf"}));
+        theApp.OnClearAll();
+    }
 }
 
 // --- Protection through the output options ---------------------------------

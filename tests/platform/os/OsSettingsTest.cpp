@@ -81,11 +81,25 @@ TEST_F(OsSettingsTest, OnlyTextValuesAreStringValues)
     m_dir.write("system/Quorbilex/Folvane.conf", "UserName=Ann Smith\n"
                                                  "Quoted=\"Acme, Inc.\"\n"
                                                  "Unquoted=Acme, Inc.\n"
+                                                 "NoSpace=Doe,John\n"
+                                                 "Trailing=trail,\n"
+                                                 "Spaced=  a ,b  ,  c  \n"
+                                                 "PartQuoted=\"x, y\",z\n"
+                                                 "Escaped=tab\\t,\\\"q\\\",back\\\\slash\n"
+                                                 "Codes=\\x41\\101,z\n"
+                                                 "Commented=a,b ; a note\n"
+                                                 "Twice=first,one\n"
+                                                 "Twice=second,one\n"
                                                  "Empty=\n"
                                                  "Binary=@ByteArray(\\x1\\x2)\n"
                                                  "Number=@Variant(\\0\\0\\0\\x3\\0\\0\\0\\0\\x5)\n"
                                                  "[Options]\n"
-                                                 "Inner=in a group\n");
+                                                 "Inner=in a group\n"
+                                                 "Names=Doe,John\n"
+                                                 "[Elsewhere]\n"
+                                                 "Names=not,these\n"
+                                                 "[General]\n"
+                                                 "Top=top,level\n");
     OsSettings s(OsSettings::Scope::System);
     const struct
     {
@@ -96,6 +110,17 @@ TEST_F(OsSettingsTest, OnlyTextValuesAreStringValues)
         {"UserName", OsSettings::ValueType::String, "Ann Smith"},
         {"Quoted", OsSettings::ValueType::String, "Acme, Inc."},
         {"Unquoted", OsSettings::ValueType::String, "Acme, Inc."},
+        // Commas and spaces as they stand: the format reads these as lists.
+        {"NoSpace", OsSettings::ValueType::String, "Doe,John"},
+        {"Trailing", OsSettings::ValueType::String, "trail,"},
+        {"Spaced", OsSettings::ValueType::String, "a ,b  ,  c"},
+        {"PartQuoted", OsSettings::ValueType::String, "x, y,z"},
+        {"Escaped", OsSettings::ValueType::String, "tab\t,\"q\",back\\slash"},
+        {"Codes", OsSettings::ValueType::String, "AA,z"},
+        {"Commented", OsSettings::ValueType::String, "a,b"},
+        {"Twice", OsSettings::ValueType::String, "second,one"},
+        {"Options/Names", OsSettings::ValueType::String, "Doe,John"},
+        {"Top", OsSettings::ValueType::String, "top,level"},
         {"Empty", OsSettings::ValueType::String, ""},
         {"Binary", OsSettings::ValueType::Other, nullptr},
         {"Number", OsSettings::ValueType::Other, nullptr},

@@ -30,13 +30,22 @@ TEST(PdfFixturesTest, PagesCarryMarkSizeAndRotation)
 TEST(PdfFixturesTest, LinkAndFieldAreReadBack)
 {
     TempDir dir;
-    for (bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named destination" : "page destination");
+    struct Form
+    {
+        const char* name;
+        bool named;
+        bool dictionary;
+    } forms[] = {{"page destination", false, false},
+                 {"named destination", true, false},
+                 {"named destination dictionary", true, true}};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
         PdfFixture f;
         f.letter = 'B';
         f.pages = 3;
         f.linkAndField = true;
-        f.namedLink = named;
+        f.namedLink = form.named;
+        f.namedLinkDictionary = form.dictionary;
         const PdfInfo info = ReadPdf(WritePdf(dir.file("b.pdf"), f));
         ASSERT_TRUE(info.opened) << info.error;
         EXPECT_EQ(info.pages[0].annotations, 2);

@@ -112,9 +112,11 @@ TEST_F(PdfMergerTest, LinksLeadToPagesInOtherPartsOfTheirSource)
         const char* name;
         bool action;
         bool named;
+        bool namedDictionary = false;
     } forms[] = {{"destination", false, false},
                  {"go-to action", true, false},
-                 {"named destination", false, true}};
+                 {"named destination", false, true},
+                 {"named destination dictionary", false, true, true}};
     struct Case
     {
         std::vector<std::pair<char, const char*>> splits; // source, pages
@@ -140,6 +142,7 @@ TEST_F(PdfMergerTest, LinksLeadToPagesInOtherPartsOfTheirSource)
         f.linkAndField = true; // page 1 links to page 3
         f.linkAction = form.action;
         f.namedLink = form.named;
+        f.namedLinkDictionary = form.namedDictionary;
         const QString a = WritePdf(dir.file(QString("a-%1.pdf").arg(form.name)), f);
         // Merged on the splitter's thread, parts are taken from memory; on
         // another thread they are read back from their files.

@@ -311,6 +311,8 @@ TEST_F(PdfSplitterTest, LinksAndFieldsKeepWorking)
     const QString source = WritePdf(dir.file("b.pdf"), f);
     f.namedLink = true; // the same link through a named destination
     const QString named = WritePdf(dir.file("named.pdf"), f);
+    f.namedLinkDictionary = true; // the name leads to a dictionary holding it
+    const QString namedDict = WritePdf(dir.file("named-dict.pdf"), f);
 
     struct Case
     {
@@ -319,8 +321,9 @@ TEST_F(PdfSplitterTest, LinksAndFieldsKeepWorking)
         int linkPage;   // index of the page with the link
         int linkTarget; // where the link must lead; -1 when page 3 is not kept
     } cases[] = {
-        {source, "1,2,3", 0, 2}, {source, "3,1", 1, 0}, {source, "1,2", 0, -1},
-        {named, "3,1", 1, 0},    {named, "1,3", 0, 1},  {named, "1,2", 0, -1},
+        {source, "1,2,3", 0, 2},  {source, "3,1", 1, 0},    {source, "1,2", 0, -1},
+        {named, "3,1", 1, 0},     {named, "1,3", 0, 1},     {named, "1,2", 0, -1},
+        {namedDict, "3,1", 1, 0}, {namedDict, "1,3", 0, 1}, {namedDict, "1,2", 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " " + c.pages);

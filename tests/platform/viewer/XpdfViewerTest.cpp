@@ -177,6 +177,78 @@ TEST(XpdfViewer, PageRecordAndBitmapsFollowEachPagesBoxAndRotation)
     }
 }
 
+// The bitmap shows the crop box within the media box; "crop" answers that
+// box, so that a ratio taken from it is the bitmap's.
+TEST(XpdfViewer, CropBoxIsTheBoxTheBitmapShows)
+{
+    struct Case
+    {
+        const char* name;
+        PdfPageSpec spec;
+        double crop[4]; // as answered: x min, y min, x max, y max
+    };
+    const std::vector<Case> cases = {
+        {"no crop box", {300, 400}, {0, 0, 300, 400}},
+        {"narrower", {300, 400, 0, 0, 0, {50, 0, 250, 400}}, {50, 0, 250, 400}},
+        {"corners swapped", {300, 400, 0, 0, 0, {250, 400, 50, 0}}, {50, 0, 250, 400}},
+        {"partly outside", {300, 400, 0, 0, 0, {200, 100, 400, 500}}, {200, 100, 300, 400}},
+        {"turned", {300, 400, 90, 0, 0, {50, 0, 250, 400}}, {50, 0, 250, 400}},
+        {"moved media box", {300, 400, 0, 100, 50, {0, 0, 200, 200}}, {100, 50, 200, 200}},
+    };
+    std::vector<PdfPageSpec> specs;
+    for (const Case& c : cases)
+        specs.push_back(c.spec);
+    TempDir dir;
+    Viewer viewer;
+    ASSERT_EQ(viewer.load(WriteSizedPdf(dir.file("cropped.pdf"), specs)), PDF_OK);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const int page = static_cast<int>(i) + 1;
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxXMin(viewer.get(), page, "crop"), c.crop[0]);
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxYMin(viewer.get(), page, "crop"), c.crop[1]);
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxXMax(viewer.get(), page, "crop"), c.crop[2]);
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxYMax(viewer.get(), page, "crop"), c.crop[3]);
+        // The media box stays as written.
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxXMax(viewer.get(), page, "media"), c.spec.x0 + c.spec.width);
+        const Rendered r = Render(viewer.get(), page, 72);
+        ASSERT_EQ(r.rc, PDF_OK);
+        const int width = static_cast<int>(c.crop[2] - c.crop[0]);
+        const int height = static_cast<int>(c.crop[3] - c.crop[1]);
+        const bool quarter = c.spec.rotation == 90;
+        EXPECT_EQ(r.image.width(), quarter ? height : width);
+        EXPECT_EQ(r.image.height(), quarter ? width : height);
+    }
+
+    // A crop box that leaves (almost) nothing of the media box: a square.
+    Viewer degenerate;
+    ASSERT_EQ(degenerate.load(WriteSizedPdf(dir.file("degenerate.pdf"),
+                                            {{300, 400, 0, 0, 0, {400, 500, 500, 600}},
+                                             {300, 400, 0, 0, 0, {100, 100, 100.5, 300}}})),
+              PDF_OK);
+    for (int page : {1, 2}) {
+        SCOPED_TRACE("degenerate page " + std::to_string(page));
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxXMax(degenerate.get(), page, "crop") -
+                             pdfGetPageBoxXMin(degenerate.get(), page, "crop"),
+                         1);
+        EXPECT_DOUBLE_EQ(pdfGetPageBoxYMax(degenerate.get(), page, "crop") -
+                             pdfGetPageBoxYMin(degenerate.get(), page, "crop"),
+                         1);
+        const Rendered r = Render(degenerate.get(), page, 72);
+        ASSERT_EQ(r.rc, PDF_OK);
+        EXPECT_EQ(r.image.width(), r.image.height());
+    }
+
+    // Inherited from the page tree, as the media box is.
+    Viewer inherited;
+    ASSERT_EQ(inherited.load(WriteInheritedBoxPdf(dir.file("inherit-crop.pdf"), true)), PDF_OK);
+    EXPECT_DOUBLE_EQ(pdfGetPageBoxXMin(inherited.get(), 1, "crop"), 50);
+    EXPECT_DOUBLE_EQ(pdfGetPageBoxXMax(inherited.get(), 1, "crop"), 250);
+    const Rendered r = Render(inherited.get(), 1, 72);
+    ASSERT_EQ(r.rc, PDF_OK);
+    EXPECT_EQ(r.image.size(), QSize(400, 200));
+}
+
 TEST(XpdfViewer, ResolutionScalesTheBitmap)
 {
     TempDir dir;
@@ -199,25 +271,28 @@ TEST(XpdfViewer, ResolutionScalesTheBitmap)
 TEST(XpdfViewer, TransparentContentIsCompositedOnOpaqueWhite)
 {
     TempDir dir;
-    Viewer viewer;
-    ASSERT_EQ(viewer.load(WriteTransparentPdf(dir.file("transparent.pdf"))), PDF_OK);
-    const Rendered r = Render(viewer.get(), 1, 72);
-    ASSERT_EQ(r.rc, PDF_OK);
-    ASSERT_EQ(r.image.size(), QSize(200, 100));
-    const struct
-    {
-        int x;
-        int red, green, blue;
-    } cases[] = {{50, 255, 128, 128}, {150, 128, 128, 255}};
-    for (const auto& c : cases) {
-        const QRgb pixel = r.image.pixel(c.x, 50);
-        EXPECT_NEAR(qRed(pixel), c.red, 2) << c.x;
-        EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
-        EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
+    for (bool pageGroup : {false, true}) {
+        SCOPED_TRACE(pageGroup ? "the page a transparency group" : "groups on the page");
+        Viewer viewer;
+        ASSERT_EQ(viewer.load(WriteTransparentPdf(dir.file("transparent.pdf"), pageGroup)), PDF_OK);
+        const Rendered r = Render(viewer.get(), 1, 72);
+        ASSERT_EQ(r.rc, PDF_OK);
+        ASSERT_EQ(r.image.size(), QSize(200, 100));
+        const struct
+        {
+            int x;
+            int red, green, blue;
+        } cases[] = {{50, 255, 128, 128}, {150, 128, 128, 255}};
+        for (const auto& c : cases) {
+            const QRgb pixel = r.image.pixel(c.x, 50);
+            EXPECT_NEAR(qRed(pixel), c.red, 2) << c.x;
+            EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
+            EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
+        }
+        for (int y = 0; y < r.image.height(); ++y)
+            for (int x = 0; x < r.image.width(); ++x)
+                ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
     }
-    for (int y = 0; y < r.image.height(); ++y)
-        for (int x = 0; x < r.image.width(); ++x)
-            ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
 }
 
 TEST(XpdfViewer, InheritedBoxAndRotationAreRead)
@@ -381,6 +456,25 @@ TEST(XpdfViewer, DamagedFilesFailCleanly)
     }
 }
 
+// A cut file that the renderer can only repair may come out with no page:
+// it is no document to list. Whatever the cut, a load that succeeds has
+// pages.
+TEST(XpdfViewer, RepairedFileWithoutPagesFailsToLoad)
+{
+    TempDir dir;
+    for (int pages : {3, 8, 20}) {
+        for (int percent : {10, 30, 50, 70, 90, 99}) {
+            SCOPED_TRACE(std::to_string(pages) + " pages cut to " + std::to_string(percent) + " %");
+            Viewer viewer;
+            const int rc = viewer.load(WriteCutCompressedPdf(dir.file("cut.pdf"), pages, percent));
+            if (rc == PDF_OK)
+                EXPECT_GT(pdfGetNumPages(viewer.get()), 0);
+            else
+                EXPECT_EQ(pdfGetNumPages(viewer.get()), 0);
+        }
+    }
+}
+
 TEST(XpdfViewer, DamagedPageTreesLoadAndFailOnlyTheirBrokenPages)
 {
     TempDir dir;
@@ -437,7 +531,7 @@ TEST(XpdfViewer, BadArgumentsAreRefused)
     EXPECT_EQ(Render(v, 1, -30.0).rc, PDF_ERR_BAD_ARGUMENT);
     EXPECT_EQ(pdfGetPageRotation(v, 0), 0);
     EXPECT_EQ(pdfGetPageRotation(v, 3), 0);
-    for (const char* box : {"crop", "Media", "", static_cast<const char*>(nullptr)})
+    for (const char* box : {"trim", "Media", "", static_cast<const char*>(nullptr)})
         EXPECT_EQ(pdfGetPageBoxXMax(v, 1, box), 0.0) << (box ? box : "null");
     EXPECT_EQ(pdfGetPageBoxYMax(v, 3, "media"), 0.0);
 
