@@ -11,6 +11,25 @@
 #include <QPainter>
 #include <QStyle>
 
+void FillRectInBands(QPainter& graphics, const RyRect& rect, const QColor& color)
+{
+    for (int top = rect.top; top < rect.bottom; top += kPaintBandLines)
+        graphics.fillRect(rect.left, top, rect.Width(),
+                          std::min(kPaintBandLines, rect.bottom - top), color);
+}
+
+void DrawPixmapInBands(QPainter& graphics, QPoint topLeft, const QPixmap& pixmap)
+{
+    const qreal ratio = pixmap.devicePixelRatio();
+    const int height = qRound(pixmap.height() / ratio);
+    const int width = qRound(pixmap.width() / ratio);
+    for (int y = 0; y < height; y += kPaintBandLines) {
+        const int lines = std::min(kPaintBandLines, height - y);
+        graphics.drawPixmap(QRect(topLeft.x(), topLeft.y() + y, width, lines), pixmap,
+                            QRectF(0, y * ratio, width * ratio, lines * ratio));
+    }
+}
+
 WorkAreaDisplay::WorkAreaDisplay(WorkAreaDoc* owner, int pageNumber)
     : PageDisplayBox(pageNumber), m_pOwner(owner)
 {}
@@ -104,7 +123,7 @@ void WorkAreaDisplay::DrawThumbnail(QPainter& graphics, const RyRect& thumb)
         m_scaled.setDevicePixelRatio(ratio);
         m_scaledFrom = m_bitmap;
     }
-    graphics.drawPixmap(thumb.left, thumb.top, m_scaled);
+    DrawPixmapInBands(graphics, thumb.TopLeft(), m_scaled);
 }
 
 void WorkAreaDisplay::DrawFramedThumbnail(QPainter& graphics, const RyRect& thumb)

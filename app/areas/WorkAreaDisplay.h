@@ -11,11 +11,19 @@
 #include <QString>
 
 class CBaseAreaView;
+class QColor;
 class CDoc;
 class QMenu;
 class QPainter;
 class QWidget;
 class WorkAreaDoc;
+
+// Qt's raster painter splits a fill or a copy of more than about 95 lines
+// across its worker threads, whose hand-off costs more than the work for the
+// small rectangles of the input area; these keep each call below that.
+constexpr int kPaintBandLines = 64;
+void FillRectInBands(QPainter& graphics, const RyRect& rect, const QColor& color);
+void DrawPixmapInBands(QPainter& graphics, QPoint topLeft, const QPixmap& pixmap);
 
 // One display of an input document box: the header or a page box. It knows
 // its owner and its rectangle (content coordinates), fits the page thumbnail

@@ -2,6 +2,7 @@
 
 #include "app/areas/CBaseAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/areas/WorkAreaDisplay.h"
 #include "app/areas/WorkAreaDocDisplay.h"
 #include "app/areas/WorkAreaPageDisplay.h"
 #include "app/common/EventNotify.h"
@@ -98,14 +99,14 @@ void WorkAreaDoc::PaintRowBackground(QPainter& graphics, const RyRect& clip, con
     const QColor color = ColorFromRef(kRowColor);
     const RyRect part = row.Intersected(clip);
     if (!part.IsRectEmpty())
-        graphics.fillRect(part.ToQRect(), color);
+        FillRectInBands(graphics, part, color);
     if (!previous)
         return;
     const RyRect band(std::min(row.left, previous->left), previous->bottom,
                       std::max(row.right, previous->right), row.top);
     const RyRect bandPart = band.Intersected(clip);
     if (!bandPart.IsRectEmpty())
-        graphics.fillRect(bandPart.ToQRect(), color);
+        FillRectInBands(graphics, bandPart, color);
 }
 
 void WorkAreaDoc::Paint(QPainter& graphics, const RyRect* clipBox)
@@ -151,7 +152,7 @@ void WorkAreaDoc::Paint(QPainter& graphics, const RyRect* clipBox)
             face.right -= 6;
         const RyRect part = face.Intersected(clip);
         if (!part.IsRectEmpty())
-            graphics.fillRect(part.ToQRect(), ColorFromRef(GetHeader()->GetFaceColor()));
+            FillRectInBands(graphics, part, ColorFromRef(GetHeader()->GetFaceColor()));
     }
 
     // 4. The displays that meet the clip.

@@ -30,7 +30,7 @@ struct CCmdUI
     }
 };
 
-// A window or object that takes part in the routing. With `ui` null the
+// A window or object on the road of a command. With `ui` null the
 // command runs; with `ui` set only its state is asked. The answer is whether
 // this target handled it (the routing then stops).
 class CommandTarget

@@ -4,6 +4,7 @@
 #include "app/common/CommandRouting.h"
 #include "app/common/ContextMenu.h"
 #include "app/common/ShellOpen.h"
+#include "app/frame/CFlatImageButton.h"
 
 #include "General/UI/ControlId.h"
 
@@ -70,7 +71,7 @@ bool CBaseCommandsWnd::CreateImageButton(QPointer<QToolButton>& button, unsigned
     const QString caption = textId != 0 ? LoadResString(textId) : QString();
 
     // 2. A visible child under the command's id.
-    auto* b = new QToolButton(this);
+    auto* b = new CFlatImageButton(this);
     SetDlgCtrlID(b, static_cast<int>(commandId));
     b->setText(caption);
 
@@ -90,12 +91,8 @@ bool CBaseCommandsWnd::CreateImageButton(QPointer<QToolButton>& button, unsigned
         b->setIcon(QIcon(QPixmap::fromImage(picture.GetImage())));
         b->setIconSize(picture.GetSize());
     }
-    b->setToolButtonStyle(caption.isEmpty()    ? Qt::ToolButtonIconOnly
-                          : picture.HasImage() ? Qt::ToolButtonTextBesideIcon
-                                               : Qt::ToolButtonTextOnly);
 
     // 5. Sized to its content; 6. flat, without a focus frame.
-    b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->resize(b->sizeHint());
     b->show();

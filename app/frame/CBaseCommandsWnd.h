@@ -24,7 +24,7 @@ struct RowItem
     int height = 0;
 };
 
-// The general part of a command bar: a strip that paints a stretched
+// What every command bar shares: a strip that paints a stretched
 // background bitmap and a logo (a link to the maker's web site), makes big
 // image buttons with white bold captions, shows rich tips for them, opens a
 // help menu from its help button and places its children with a few helpers.

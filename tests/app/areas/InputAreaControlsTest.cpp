@@ -63,23 +63,19 @@ struct ItemState
     bool checked = false;
 };
 
-class InputAreaControlsTest : public ::testing::Test
+class InputAreaControlsTest : public InputAreaTest
 {
 protected:
     void SetUp() override
     {
-        LoadBoxImages(322, 324, 323);
-        LoadPlaceholderText(IDS_LOADING);
-        SetThumbnailSize(100);
+        InputAreaTest::SetUp();
         g_forceRangeRefresh = false;
     }
 
     CDoc* Add(int pages)
     {
-        const std::vector<PdfPageSpec> sizes(static_cast<size_t>(pages), PdfPageSpec{612, 792});
-        const QString path = testsupport::WriteSizedPdf(
-            dir.file(QString("doc%1.pdf").arg(theApp.g_docs.size() + 1)), sizes);
-        EXPECT_TRUE(theApp.AddDocument(path));
+        EXPECT_TRUE(
+            theApp.AddDocument(Letter(QString("doc%1.pdf").arg(theApp.g_docs.size() + 1), pages)));
         return theApp.g_docs.back();
     }
 
@@ -117,8 +113,6 @@ protected:
         EXPECT_TRUE(shown) << "no menu at " << at.x() << ", " << at.y();
         return items;
     }
-
-    TempDir dir;
 };
 
 TEST_F(InputAreaControlsTest, PageCheckBoxesExistOnlyWhileInView)

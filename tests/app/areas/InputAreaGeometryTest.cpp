@@ -59,28 +59,15 @@ QSize Indicator()
                  style->pixelMetric(QStyle::PM_IndicatorHeight));
 }
 
-class InputAreaGeometryTest : public ::testing::Test
+class InputAreaGeometryTest : public InputAreaTest
 {
 protected:
-    void SetUp() override
-    {
-        LoadBoxImages(322, 324, 323);
-        LoadPlaceholderText(IDS_LOADING);
-        SetThumbnailSize(100);
-    }
-    void TearDown() override { SetThumbnailSize(100); }
-
     // A document of `pages` letter pages, or of the given page sizes.
     void Add(int pages, std::vector<PdfPageSpec> sizes = {})
     {
-        if (sizes.empty())
-            sizes.assign(static_cast<size_t>(pages), PdfPageSpec{612, 792});
-        const QString path = testsupport::WriteSizedPdf(
-            dir.file(QString("doc%1.pdf").arg(theApp.g_docs.size() + 1)), sizes);
-        ASSERT_TRUE(theApp.AddDocument(path));
+        const QString name = QString("doc%1.pdf").arg(theApp.g_docs.size() + 1);
+        ASSERT_TRUE(theApp.AddDocument(sizes.empty() ? Letter(name, pages) : Sized(name, sizes)));
     }
-
-    TempDir dir;
 };
 
 TEST_F(InputAreaGeometryTest, HeaderAndItsControlsAtThumbnailSize100)
@@ -259,8 +246,8 @@ TEST_F(InputAreaGeometryTest, WrappedPageBoxesStandTwelveApart)
     box->SetExpanded(true);
     // Header 145 + 6, then page boxes of 114 + 6: pages 1 to 3 share the
     // header's row (24 lower), the rest wrap to rows 12 apart.
-    const std::vector<QPoint> expected = {{3, 3},     {154, 27},  {274, 27}, {394, 27},
-                                          {3, 178},   {123, 178}, {243, 178}};
+    const std::vector<QPoint> expected = {{3, 3},   {154, 27},  {274, 27}, {394, 27},
+                                          {3, 178}, {123, 178}, {243, 178}};
     ASSERT_EQ(box->m_displays.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(box->m_displays[i]->m_rect.TopLeft(), expected[i]) << "display " << i;

@@ -1,6 +1,7 @@
 #include "tests/app/areas/InputAreaWindow.h"
 
 #include "app/areas/CWorkAreaView.h"
+#include "app/areas/DisplayBoxGlobals.h"
 #include "app/areas/WorkAreaDoc.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
@@ -10,7 +11,7 @@
 #include "General/PDF/PasswordPrompt.h"
 #include "General/UI/PasswordPromptDlg.h"
 #include "platform/os/OsWindowMessage.h"
-
+#include "res/ResourceIds.h"
 
 InputAreaWindow::InputAreaWindow(int width, int height)
 {
@@ -73,4 +74,28 @@ void RenderAllPages()
     for (CDoc* doc : theApp.g_docs)
         for (int page = 1; page <= doc->GetPageCount(); ++page)
             doc->GetPageBitmap(page, true);
+}
+
+void InputAreaTest::SetUp()
+{
+    LoadBoxImages(322, 324, 323);
+    LoadPlaceholderText(IDS_LOADING);
+    SetThumbnailSize(100);
+}
+
+void InputAreaTest::TearDown()
+{
+    SetThumbnailSize(100);
+}
+
+QString InputAreaTest::Sized(const QString& name,
+                             const std::vector<testsupport::PdfPageSpec>& pages)
+{
+    return testsupport::WriteSizedPdf(dir.file(name), pages);
+}
+
+QString InputAreaTest::Letter(const QString& name, int pages)
+{
+    return Sized(name,
+                 std::vector<testsupport::PdfPageSpec>(static_cast<size_t>(pages), {612, 792}));
 }

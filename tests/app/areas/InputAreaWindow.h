@@ -2,6 +2,9 @@
 
 #include "app/common/EventNotify.h"
 
+#include "tests/support/PdfDamaged.h"
+#include "tests/support/TempDir.h"
+
 #include "General/PDF/PDFInstanceManager.h"
 
 #include <QImage>
@@ -9,6 +12,8 @@
 #include <QString>
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 class CWorkAreaView;
 class WorkAreaDoc;
@@ -42,6 +47,21 @@ protected:
 
 private:
     CWorkAreaView* m_area = nullptr;
+};
+
+// The fixture of the input area's tests: the boxes' pictures and
+// placeholder loaded, thumbnails of 100 pixels, a folder for the documents.
+class InputAreaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A document with pages of the given sizes (points), written into dir.
+    QString Sized(const QString& name, const std::vector<testsupport::PdfPageSpec>& pages);
+    // A document of `pages` letter pages.
+    QString Letter(const QString& name, int pages = 1);
+
+    testsupport::TempDir dir;
 };
 
 // Runs the event loop until `done` is true or `ms` have passed; true when it

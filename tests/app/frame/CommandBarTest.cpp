@@ -151,6 +151,12 @@ TEST_F(CommandBarTest, WideBarShowsEverythingInItsPlace)
 
     const QImage shot = host.grab().toImage();
     shot.save(testsupport::TestOutputPath("command-bar-wide.png"));
+
+    // The pointer over one button, another held down.
+    QTest::mouseMove(bar.m_addFolderButton, QPoint(10, 10));
+    QTest::mousePress(bar.m_clearAllButton, Qt::LeftButton);
+    host.grab().save(testsupport::TestOutputPath("command-bar-hover.png"));
+    QTest::mouseRelease(bar.m_clearAllButton, Qt::LeftButton);
 }
 
 // Narrow bars: at the width where a control just fits it shows, one pixel

@@ -8,6 +8,7 @@
 #include "app/areas/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/areas/WorkAreaDoc.h"
+#include "app/areas/WorkAreaDocDisplay.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/FolvaneInstance.h"
@@ -33,6 +34,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -455,12 +457,25 @@ TEST_F(MainFrameTest, LooksLikeTheProduct)
     ASSERT_TRUE(theApp.AddDocument(Pdf("Quarterly report.pdf", 'A', 3)));
     ASSERT_TRUE(theApp.AddDocument(Pdf("Contract draft.pdf", 'B', 6)));
     ASSERT_TRUE(theApp.AddDocument(Pdf("Appendix.pdf", 'C', 2)));
+    // Expanded as the user does it: a click on its header's expand button.
     auto* second = static_cast<WorkAreaDoc*>(View().m_workArea->m_boxes.at(1));
-    second->SetExpanded(true);
+    QWidget* viewport = View().m_workArea->viewport();
+    QWidget* expand = viewport->childAt(second->GetHeader()->GetExpandButtonRect().Center());
+    ASSERT_NE(expand, nullptr);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    ASSERT_TRUE(second->IsExpanded());
     // Every page rendered and reported before the picture is taken.
     for (CDoc* doc : theApp.g_docs)
         for (int page = 1; page <= doc->GetPageCount(); ++page)
             doc->GetPageBitmap(page, true);
+    // The pointer rests on an empty spot of the input area, hovering nothing
+    // (also after earlier tests left it elsewhere).
+    QTest::mouseMove(View().m_workArea->viewport(), QPoint(600, 500));
+    for (QWidget* button : View().m_commandsWnd->findChildren<QToolButton*>())
+        if (button->underMouse()) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(button, &leave);
+        }
     QCoreApplication::processEvents();
     QTest::qWait(100);
     const QImage shot = frame->grab().toImage();
