@@ -146,6 +146,8 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     // 1. The program starts with its splash on top.
     m_program.setProcessEnvironment(m_x.Environment());
     m_program.setProgram(FOLVANE_EXE);
+    // The file dialogs open where the documents are.
+    m_program.setWorkingDirectory(dir.path());
     m_program.start();
     ASSERT_TRUE(m_program.waitForStarted(10000));
 
