@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -69,11 +70,12 @@ protected:
 
     std::vector<e2e::XWindow> Windows() const { return m_x.VisibleWindows(m_program.processId()); }
 
-    // The first visible window whose name is `name`.
-    bool FindWindow(const QString& name, e2e::XWindow& found) const
+    // The first visible window that `match` accepts.
+    bool FindWindow(const std::function<bool(const e2e::XWindow&)>& match,
+                    e2e::XWindow& found) const
     {
         for (const e2e::XWindow& w : Windows()) {
-            if (w.name == name) {
+            if (match(w)) {
                 found = w;
                 return true;
             }
@@ -81,10 +83,27 @@ protected:
         return false;
     }
 
+    bool FindWindow(const QString& name, e2e::XWindow& found) const
+    {
+        return FindWindow([&](const e2e::XWindow& w) { return w.name == name; }, found);
+    }
+
+    bool WaitForWindow(const std::function<bool(const e2e::XWindow&)>& match, e2e::XWindow& found,
+                       std::chrono::milliseconds timeout = 10s)
+    {
+        return e2e::WaitUntil([&] { return FindWindow(match, found); }, timeout);
+    }
+
     bool WaitForWindow(const QString& name, e2e::XWindow& found,
                        std::chrono::milliseconds timeout = 10s)
     {
-        return e2e::WaitUntil([&] { return FindWindow(name, found); }, timeout);
+        return WaitForWindow([&](const e2e::XWindow& w) { return w.name == name; }, found, timeout);
+    }
+
+    // A window other than the main window: the dialog just opened.
+    bool WaitForDialog(e2e::XWindow& found)
+    {
+        return WaitForWindow([&](const e2e::XWindow& w) { return w.id != m_main.id; }, found);
     }
 
     bool WaitForWindowGone(const QString& name, std::chrono::milliseconds timeout = 10s)
@@ -152,30 +171,14 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     ASSERT_TRUE(m_program.waitForStarted(10000));
 
     e2e::XWindow splash;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            for (const e2e::XWindow& w : Windows())
-                if (w.geometry.width() < 600) {
-                    splash = w;
-                    return true;
-                }
-            return false;
-        },
-        20s))
+    ASSERT_TRUE(
+        WaitForWindow([](const e2e::XWindow& w) { return w.geometry.width() < 600; }, splash, 20s))
         << "no splash appeared";
     Shot("splash");
 
     // 2. The main window shows, and the splash goes 1.5 s later.
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            for (const e2e::XWindow& w : Windows())
-                if (w.geometry.width() >= 600) {
-                    m_main = w;
-                    return true;
-                }
-            return false;
-        },
-        20s))
+    ASSERT_TRUE(
+        WaitForWindow([](const e2e::XWindow& w) { return w.geometry.width() >= 600; }, m_main, 20s))
         << "no main window appeared";
     Shot("main-window-under-splash");
     ASSERT_TRUE(e2e::WaitUntil(
@@ -193,17 +196,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     m_x.Focus(m_main);
     m_x.Key("ctrl+o");
     e2e::XWindow openDialog;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            for (const e2e::XWindow& w : Windows())
-                if (w.id != m_main.id) {
-                    openDialog = w;
-                    return true;
-                }
-            return false;
-        },
-        10s))
-        << "no file dialog";
+    ASSERT_TRUE(WaitForDialog(openDialog)) << "no file dialog";
     WaitForQuietScreen();
     m_x.Type("\"" + alphaPath + "\" \"" + betaPath + "\"");
     Shot("open-dialog");
@@ -234,17 +227,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     m_x.Focus(m_main);
     m_x.Key("ctrl+s");
     e2e::XWindow saveDialog;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            for (const e2e::XWindow& w : Windows())
-                if (w.id != m_main.id) {
-                    saveDialog = w;
-                    return true;
-                }
-            return false;
-        },
-        10s))
-        << "no save dialog";
+    ASSERT_TRUE(WaitForDialog(saveDialog)) << "no save dialog";
     WaitForQuietScreen();
     m_x.Type(outputPath);
     Shot("save-dialog");
