@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, builds Folvane and starts it.
-# Arguments are passed on to the program.
+# Arguments are passed on to the program; FOLVANE_JOBS limits the build's
+# parallel jobs (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DFOLVANE_BUILD_TESTS=OFF -DFOLVANE_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target folvane
+cmake --build "$build" -j "${FOLVANE_JOBS:-$(nproc)}" --target folvane
 
 program="$build/app/folvane"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
