@@ -81,9 +81,13 @@ void CFolvaneApp::OnAddFile()
     dialog.setNameFilters(filters);
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.first());
+    // The files as confirmed: the selection itself can still change after
+    // the dialog closed, while its model goes on reading the folder.
+    QStringList files;
+    QObject::connect(&dialog, &QFileDialog::filesSelected,
+                     [&files](const QStringList& chosen) { files = chosen; });
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList files = dialog.selectedFiles();
     for (const QString& file : files)
         AddDocument(file);
 }
