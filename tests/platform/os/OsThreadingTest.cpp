@@ -204,14 +204,20 @@ TEST(OsThread, TerminateEndsASleepingThreadAndRunsItsDestructors)
 TEST(OsThread, TerminateReportsAThreadWithoutCancellationPoint)
 {
     std::atomic<bool> release{false};
+    std::atomic<bool> running{false};
     std::atomic<bool> done{false};
     OsThread t;
     ASSERT_TRUE(t.CreateSuspended([&] {
+        running = true;
         while (!release.load())
             std::this_thread::yield(); // sched_yield is no cancellation point
         done = true;
     }));
     t.Resume();
+    // Until the thread is in its loop it may still sit in the wait for its
+    // release, which is a cancellation point.
+    while (!running.load())
+        std::this_thread::yield();
     const uint32_t t0 = OsGetTickCount();
     EXPECT_FALSE(t.Terminate(100));
     EXPECT_LT(OsGetTickCount() - t0, 2000u) << "the join is bounded";
