@@ -1,5 +1,6 @@
 #pragma once
 
+#include "General/UI/ScrollCodes.h"
 #include "General/Util/RyRect.h"
 
 #include <QAbstractScrollArea>
@@ -36,24 +37,12 @@ class QPainter;
 // AttachControl, which routes their signals to the box that registered them.
 //
 // User-interface thread only.
-class CBaseAreaView : public QAbstractScrollArea
+class CBaseAreaView : public QAbstractScrollArea, public ScrollCodes
 {
     Q_OBJECT
 
 public:
-    // Scroll request codes of OnVScroll.
-    enum
-    {
-        SB_LINEUP = 0,
-        SB_LINEDOWN = 1,
-        SB_PAGEUP = 2,
-        SB_PAGEDOWN = 3,
-        SB_THUMBPOSITION = 4,
-        SB_THUMBTRACK = 5,
-        SB_TOP = 6,
-        SB_BOTTOM = 7,
-        SB_ENDSCROLL = 8,
-    };
+    // OnVScroll takes the scroll request codes of ScrollCodes.
     // Notification codes of OnCommand.
     enum
     {
