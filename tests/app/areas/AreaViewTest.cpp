@@ -2,7 +2,7 @@
 // registry, the scroll-bar rule and the offsets, scroll steps, painting,
 // hover, tooltips, context menus, control notifications and dragging.
 #include "tests/app/areas/TestAreaView.h"
-#include "tests/app/areas/TestOutput.h"
+#include "tests/support/TestOutput.h"
 
 #include "app/documents/CDoc.h"
 #include "res/MenuTable.h"
@@ -255,7 +255,7 @@ TEST_F(AreaViewTest, BoxesPaintInListOrderInContentCoordinatesInsideTheClip)
     view.log.clear();
     const QImage shot = viewport()->grab().toImage();
     EXPECT_EQ(view.log, (std::vector<std::string>{"paint A", "paint B", "paint C"}));
-    view.grab().save(areatest::TestOutputDir() + "/three-boxes-scrolled.png");
+    view.grab().save(testsupport::TestOutputPath("three-boxes-scrolled.png"));
     EXPECT_EQ(shot.pixelColor(10, 10), ColorFromRef(kRed));   // content y 60
     EXPECT_EQ(shot.pixelColor(10, 60), ColorFromRef(kGreen)); // content y 110
     EXPECT_EQ(shot.pixelColor(10, 160), ColorFromRef(kBlue)); // content y 210
@@ -546,7 +546,7 @@ TEST_F(AreaViewTest, ADragPaintsItsImageAtTheCursorAndEndsOnRelease)
     EXPECT_EQ(view.m_dragPoint, QPoint(100, 100));
     EXPECT_EQ(view.GetDragImageRect(), RyRect(50, 70, 70, 90));
     QImage shot = viewport()->grab().toImage();
-    view.grab().save(areatest::TestOutputDir() + "/drag-image.png");
+    view.grab().save(testsupport::TestOutputPath("drag-image.png"));
     EXPECT_EQ(shot.pixelColor(60, 80), QColor(Qt::red));      // the image
     EXPECT_EQ(shot.pixelColor(51, 71), ColorFromRef(kGreen)); // its white is see-through
     EXPECT_EQ(shot.pixelColor(60, 95), ColorFromRef(kGreen)); // below it, A as before

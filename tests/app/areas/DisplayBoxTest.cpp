@@ -1,10 +1,10 @@
 // What the display boxes share: their image buttons and edits on the view,
 // the page thumbnail with its placeholder, and the application-wide values.
 #include "tests/app/areas/TestAreaView.h"
-#include "tests/app/areas/TestOutput.h"
 #include "tests/app/support/AppTestWindow.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
@@ -103,7 +103,7 @@ TEST_F(BoxControlsTest, AnImageButtonPaintsItsFaceAndImageAndReportsClicks)
     EXPECT_TRUE(button->toolTip().isEmpty());
 
     const QImage shot = button->grab().toImage();
-    shot.save(areatest::TestOutputDir() + "/image-button.png");
+    shot.save(testsupport::TestOutputPath("image-button.png"));
     EXPECT_EQ(shot.pixelColor(1, 1), ColorFromRef(kFace));
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::blue));
 
@@ -121,7 +121,7 @@ TEST_F(BoxControlsTest, TheThreeButtonsWithTheProgramsImages)
         const RyRect rect(10 + 30 * i, 10, 11 + 30 * i, 11);
         ASSERT_TRUE(box->CreateImageButton(button, &rect, i, faces[i], 0, true));
     }
-    view.viewport()->grab(QRect(0, 0, 100, 40)).save(areatest::TestOutputDir() + "/buttons.png");
+    view.viewport()->grab(QRect(0, 0, 100, 40)).save(testsupport::TestOutputPath("buttons.png"));
 }
 
 TEST_F(BoxControlsTest, AButtonWithoutItsImageStillWorks)
@@ -351,12 +351,12 @@ TEST_F(PageThumbnailTest, AViewOfThumbnailsShowsPlaceholdersThenPages)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
-    view.grab().save(areatest::TestOutputDir() + "/placeholders.png");
+    view.grab().save(testsupport::TestOutputPath("placeholders.png"));
     QTRY_VERIFY_WITH_TIMEOUT(doc->GetPageBitmap(1, false) && doc->GetPageBitmap(2, false) &&
                                  doc->GetPageBitmap(3, false),
                              15000);
     const QImage shot = view.grab().toImage();
-    shot.save(areatest::TestOutputDir() + "/thumbnails.png");
+    shot.save(testsupport::TestOutputPath("thumbnails.png"));
     for (auto& page : row->thumbnails)
         EXPECT_NE(page->m_bitmap, nullptr);
     // The first page's black corner square at the first cell's corner.

@@ -2,11 +2,11 @@
 // mark and the cursors on the way, cancelling when the window is left, and
 // files and folders dropped from a file manager.
 #include "tests/app/areas/InputAreaWindow.h"
-#include "tests/app/areas/TestOutput.h"
 #include "tests/app/support/DocTestHelpers.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/CWorkAreaView.h"
@@ -147,7 +147,7 @@ TEST_F(InputAreaDragDropTest, DropMarkStandsInTheGapOnTheSideOfTheDrop)
 
     // A picture of the area with the mark and the drag image.
     const QImage shot = window.area()->grab().toImage();
-    EXPECT_TRUE(shot.save(areatest::TestOutputDir() + "/drag.png"));
+    EXPECT_TRUE(shot.save(testsupport::TestOutputPath("drag.png")));
     EXPECT_EQ(shot.pixelColor(143, 100), QColor(68, 68, 68));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, HeaderPoint(1, 20));
     EXPECT_EQ(Order(), "D1,D3,D2");

@@ -2,10 +2,10 @@
 // expanded, written to the test output folder, and the colours it must show
 // at known places.
 #include "tests/app/areas/InputAreaWindow.h"
-#include "tests/app/areas/TestOutput.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/CWorkAreaView.h"
@@ -62,7 +62,7 @@ TEST_F(InputAreaLookTest, FewDocumentsOneExpanded)
     theApp.g_docs[1]->SetInclude(false);
 
     const QImage shot = window.area()->grab().toImage();
-    ASSERT_TRUE(shot.save(areatest::TestOutputDir() + "/input-area.png"));
+    ASSERT_TRUE(shot.save(testsupport::TestOutputPath("input-area.png")));
 
     // The background, and a collapsed header's face beside its thumbnail.
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(245, 245, 245));
@@ -91,7 +91,7 @@ TEST_F(InputAreaLookTest, EmptyAreaShowsItsHintsAroundTheMiddle)
 {
     InputAreaWindow window(800, 600);
     QImage shot = window.area()->grab().toImage();
-    ASSERT_TRUE(shot.save(areatest::TestOutputDir() + "/empty.png"));
+    ASSERT_TRUE(shot.save(testsupport::TestOutputPath("empty.png")));
     // The title ends 2 above the middle (300), the hint starts 2 below it.
     const auto [first, last] = RowsWith(shot, QColor(105, 105, 105));
     ASSERT_GE(first, 0);

@@ -1,5 +1,5 @@
 #include "tests/app/areas/OutputAreaTestSupport.h"
-#include "tests/app/areas/TestOutput.h"
+#include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
@@ -120,7 +120,7 @@ void OutputAreaTest::ProcessEvents()
 void OutputAreaTest::SavePicture(const QString& name)
 {
     ProcessEvents();
-    const QString path = areatest::TestOutputDir() + "/" + name + ".png";
+    const QString path = testsupport::TestOutputPath(name + ".png");
     EXPECT_TRUE(frame.grab().save(path)) << path.toStdString();
 }
 
