@@ -1,7 +1,7 @@
 #include "app/frame/CMainView.h"
 
-#include "app/areas/COutputAreaWrapper.h"
-#include "app/areas/CWorkAreaView.h"
+#include "app/output/COutputAreaWrapper.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/frame/CCommandsWnd.h"
 
 #include "General/UI/ClassicEdges.h"

@@ -1,9 +1,9 @@
 // Scrolling through an expanded long document in the input area, offscreen:
 // the time to paint one viewport, to scroll by one line and by one page, and
 // the process's peak memory once every thumbnail is cached.
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
+#include "app/input/WorkAreaDoc.h"
 #include "app/common/EventNotify.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"

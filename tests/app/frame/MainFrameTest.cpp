@@ -3,12 +3,12 @@
 // deactivation and Clear All at the end.
 #include "app/frame/CMainFrame.h"
 
-#include "app/areas/COutputAreaView.h"
-#include "app/areas/COutputAreaWrapper.h"
-#include "app/areas/CWorkAreaView.h"
+#include "app/output/COutputAreaView.h"
+#include "app/output/COutputAreaWrapper.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
-#include "app/areas/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaDocDisplay.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/FolvaneInstance.h"
@@ -22,7 +22,7 @@
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
-#include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/input/InputAreaWindow.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"

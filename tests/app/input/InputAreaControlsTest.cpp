@@ -1,16 +1,16 @@
 // The child controls of the input area's boxes: made while in view and
 // released when scrolled out of it, the page-range field, the check boxes,
 // the buttons, the context menus and the tips, with the events they cause.
-#include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/input/InputAreaWindow.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/TempDir.h"
 
 #include "app/areas/BoxImageButton.h"
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
-#include "app/areas/WorkAreaDocDisplay.h"
-#include "app/areas/WorkAreaPageDisplay.h"
+#include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaPageDisplay.h"
 #include "app/common/ContextMenu.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"

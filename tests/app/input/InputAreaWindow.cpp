@@ -1,8 +1,8 @@
-#include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/input/InputAreaWindow.h"
 
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
+#include "app/input/WorkAreaDoc.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 #include "app/documents/FolvaneInstance.h"

@@ -1,7 +1,7 @@
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 
-#include "app/areas/WorkAreaDoc.h"
-#include "app/areas/WorkAreaPageDisplay.h"
+#include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaPageDisplay.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
 

@@ -1,16 +1,16 @@
 // Where the input area puts its boxes and their controls: the sizes of the
 // header and the page boxes at a known thumbnail size and after a change,
 // the thumbnail fitted by the page's shape, and the flow of boxes along rows.
-#include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/input/InputAreaWindow.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/TempDir.h"
 
 #include "app/areas/BoxImageButton.h"
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
-#include "app/areas/WorkAreaDocDisplay.h"
-#include "app/areas/WorkAreaPageDisplay.h"
+#include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaPageDisplay.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
 

@@ -1,10 +1,10 @@
 // The output area shows what Save Merged writes: the same documents, in the
 // same order, with the same pages. One document list feeds both the output
 // area and a merge job, and the merged file is read back page by page.
-#include "tests/app/areas/OutputAreaTestSupport.h"
+#include "tests/app/output/OutputAreaTestSupport.h"
 
-#include "app/areas/OutputAreaDocDisplay.h"
-#include "app/areas/OutputAreaPageDisplay.h"
+#include "app/output/OutputAreaDocDisplay.h"
+#include "app/output/OutputAreaPageDisplay.h"
 #include "app/documents/CDoc.h"
 #include "app/merge/MergeJob.h"
 #include "app/merge/MergeThroughSdk.h"

@@ -1,10 +1,10 @@
-#include "app/areas/WorkAreaDoc.h"
+#include "app/input/WorkAreaDoc.h"
 
 #include "app/areas/CBaseAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDisplay.h"
-#include "app/areas/WorkAreaDocDisplay.h"
-#include "app/areas/WorkAreaPageDisplay.h"
+#include "app/input/WorkAreaDisplay.h"
+#include "app/input/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaPageDisplay.h"
 #include "app/common/EventNotify.h"
 #include "app/documents/CDoc.h"
 

@@ -1,7 +1,7 @@
-#include "app/areas/WorkAreaPageDisplay.h"
+#include "app/input/WorkAreaPageDisplay.h"
 
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
+#include "app/input/WorkAreaDoc.h"
 #include "app/common/ContextMenu.h"
 #include "app/documents/CDoc.h"
 

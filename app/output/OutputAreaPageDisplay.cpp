@@ -1,10 +1,10 @@
-#include "app/areas/OutputAreaPageDisplay.h"
+#include "app/output/OutputAreaPageDisplay.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/CBaseAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/areas/GetControlId.h"
-#include "app/areas/OutputAreaDocDisplay.h"
+#include "app/output/OutputAreaDocDisplay.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 

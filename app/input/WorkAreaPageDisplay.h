@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/areas/WorkAreaDisplay.h"
+#include "app/input/WorkAreaDisplay.h"
 
 #include <QPointer>
 

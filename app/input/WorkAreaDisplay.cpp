@@ -1,8 +1,8 @@
-#include "app/areas/WorkAreaDisplay.h"
+#include "app/input/WorkAreaDisplay.h"
 
 #include "app/areas/CBaseAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
+#include "app/input/WorkAreaDoc.h"
 #include "app/documents/CDoc.h"
 
 #include <QApplication>

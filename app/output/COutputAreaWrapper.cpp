@@ -1,4 +1,4 @@
-#include "app/areas/COutputAreaWrapper.h"
+#include "app/output/COutputAreaWrapper.h"
 
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"

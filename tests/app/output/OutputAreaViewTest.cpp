@@ -2,13 +2,13 @@
 // box and where it goes, the frame's page total, removing single pages,
 // expanding and collapsing with controls only where they can be seen, the
 // thumbnail size, page-retrieved repaints, menus and control colours.
-#include "tests/app/areas/OutputAreaTestSupport.h"
+#include "tests/app/output/OutputAreaTestSupport.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
 #include "app/areas/GetControlId.h"
-#include "app/areas/OutputAreaDocDisplay.h"
-#include "app/areas/OutputAreaPageDisplay.h"
+#include "app/output/OutputAreaDocDisplay.h"
+#include "app/output/OutputAreaPageDisplay.h"
 #include "app/common/ContextMenu.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/areas/COutputAreaView.h"
+#include "app/output/COutputAreaView.h"
 #include "app/common/EventNotify.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/areas/ElideAtWord.h"
+#include "app/output/ElideAtWord.h"
 
 #include <QFontMetrics>
 

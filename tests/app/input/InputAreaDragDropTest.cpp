@@ -1,7 +1,7 @@
 // Reordering documents by dragging their headers with the mouse, the drop
 // mark and the cursors on the way, cancelling when the window is left, and
 // files and folders dropped from a file manager.
-#include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/input/InputAreaWindow.h"
 #include "tests/app/support/DocTestHelpers.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfDamaged.h"
@@ -9,10 +9,10 @@
 #include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
-#include "app/areas/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaDocDisplay.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
 

@@ -1,5 +1,5 @@
 // Shortening a text at a word with an ellipsis.
-#include "app/areas/ElideAtWord.h"
+#include "app/output/ElideAtWord.h"
 
 #include <QFont>
 #include <QFontMetrics>

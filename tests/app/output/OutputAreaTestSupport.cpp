@@ -1,10 +1,10 @@
-#include "tests/app/areas/OutputAreaTestSupport.h"
+#include "tests/app/output/OutputAreaTestSupport.h"
 #include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/OutputAreaDocDisplay.h"
-#include "app/areas/OutputAreaPageDisplay.h"
+#include "app/output/OutputAreaDocDisplay.h"
+#include "app/output/OutputAreaPageDisplay.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
 

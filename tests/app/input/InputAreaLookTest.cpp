@@ -1,18 +1,18 @@
 // What the input area looks like: a picture of a few documents, one of them
 // expanded, written to the test output folder, and the colours it must show
 // at known places.
-#include "tests/app/areas/InputAreaWindow.h"
+#include "tests/app/input/InputAreaWindow.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestOutput.h"
 
 #include "app/areas/BoxImageButton.h"
-#include "app/areas/CWorkAreaView.h"
+#include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
-#include "app/areas/WorkAreaDocDisplay.h"
-#include "app/areas/WorkAreaPageDisplay.h"
+#include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaPageDisplay.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
 

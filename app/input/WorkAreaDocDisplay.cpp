@@ -1,9 +1,9 @@
-#include "app/areas/WorkAreaDocDisplay.h"
+#include "app/input/WorkAreaDocDisplay.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/CBaseAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
-#include "app/areas/WorkAreaDoc.h"
+#include "app/input/WorkAreaDoc.h"
 #include "app/common/ContextMenu.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"

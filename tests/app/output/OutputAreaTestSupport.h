@@ -3,7 +3,7 @@
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
-#include "app/areas/COutputAreaWrapper.h"
+#include "app/output/COutputAreaWrapper.h"
 #include "app/common/EventNotify.h"
 
 #include <QMainWindow>

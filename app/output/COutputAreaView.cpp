@@ -1,8 +1,8 @@
-#include "app/areas/COutputAreaView.h"
+#include "app/output/COutputAreaView.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/GetControlId.h"
-#include "app/areas/OutputAreaDocDisplay.h"
+#include "app/output/OutputAreaDocDisplay.h"
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
