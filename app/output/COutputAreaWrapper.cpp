@@ -3,6 +3,7 @@
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
 
+#include "General/UI/ControlId.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
@@ -24,6 +25,7 @@ COutputAreaWrapper::COutputAreaWrapper(QWidget* parent) : QWidget(parent), m_out
     pal.setColor(QPalette::Window, ColorFromRef(kFrameBackground));
     setPalette(pal);
     setAutoFillBackground(true);
+    SetDlgCtrlID(&m_outputView, COutputAreaView::kControlId);
     m_outputView.show();
 }
 

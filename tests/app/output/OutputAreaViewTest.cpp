@@ -13,6 +13,7 @@
 #include "app/common/RegisteredMessages.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
+#include "General/UI/ControlId.h"
 
 #include "platform/os/OsWindowMessage.h"
 #include "res/MenuTable.h"
@@ -646,6 +647,12 @@ TEST_F(OutputAreaViewTest, TheFrameShowsItsStripAboveTheView)
             black = picture.pixelColor(x, y).lightness() < 60;
     EXPECT_TRUE(black);
     EXPECT_EQ(COutputAreaWrapper::GetHeaderText(), "Output File: 5 Pages");
+}
+
+TEST_F(OutputAreaViewTest, TheFrameFindsItsViewByControlIdTen)
+{
+    EXPECT_EQ(GetDlgCtrlID(&view()), 10);
+    EXPECT_EQ(FindDlgItem(&frame, 10), &view());
 }
 
 TEST_F(OutputAreaViewTest, PicturesOfTheAreaExpandedAndCollapsed)
