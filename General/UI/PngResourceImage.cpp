@@ -36,8 +36,10 @@ bool PngResourceImage::LoadFromResource(unsigned resourceId, qreal devicePixelRa
     if (devicePixelRatio <= 0)
         devicePixelRatio = DefaultPictureRatio();
     PngResourceDecode decoded = DecodePngResource(resourceId, devicePixelRatio);
-    if (decoded.found)
-        m_image = std::move(decoded.image);
+    // No such resource: a failure that leaves the holder as it was.
+    if (!decoded.found)
+        return false;
+    m_image = std::move(decoded.image);
     return HasImage();
 }
 

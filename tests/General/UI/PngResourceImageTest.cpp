@@ -93,13 +93,13 @@ TEST(PngResourceImageTest, TwiceSizedFormKeepsTheLogicalSize)
     EXPECT_EQ(holder.GetImage().pixelColor(0, 0), kAlphaPngColour2x);
 }
 
-// A failed load after a good one: a missing resource keeps the picture, an
-// undecodable one leaves the holder empty.
+// A failed load after a good one: a missing resource fails and keeps the
+// picture, an undecodable one fails and leaves the holder empty.
 TEST(PngResourceImageTest, LaterFailedLoadKeepsOrDropsThePicture)
 {
     PngResourceImage holder;
     ASSERT_TRUE(holder.LoadFromResource(kAlphaPngId, 1.0));
-    EXPECT_TRUE(holder.LoadFromResource(kMissingId, 1.0));
+    EXPECT_FALSE(holder.LoadFromResource(kMissingId, 1.0));
     EXPECT_EQ(holder.GetSize(), QSize(kAlphaPngW, kAlphaPngH));
 
     EXPECT_FALSE(holder.LoadFromResource(kBrokenPngId, 1.0));
