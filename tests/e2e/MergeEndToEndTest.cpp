@@ -119,6 +119,18 @@ protected:
         return e2e::WaitUntil([&] { return !FindWindow(name, ignored); }, timeout);
     }
 
+    // Windows without a title are told apart by their id.
+    bool WaitForWindowGone(const e2e::XWindow& window, std::chrono::milliseconds timeout = 10s)
+    {
+        return e2e::WaitUntil(
+            [&] {
+                const auto all = Windows();
+                return std::none_of(all.begin(), all.end(),
+                                    [&](const e2e::XWindow& w) { return w.id == window.id; });
+            },
+            timeout);
+    }
+
     // Waits until the screen stops changing (thumbnails rendered, repaints
     // done): two screenshots a moment apart are the same.
     void WaitForQuietScreen()
@@ -188,14 +200,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
         WaitForWindow([](const e2e::XWindow& w) { return w.geometry.width() >= 600; }, m_main, 20s))
         << "no main window appeared";
     Shot("main-window-under-splash");
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            const auto all = Windows();
-            return std::none_of(all.begin(), all.end(),
-                                [&](const e2e::XWindow& w) { return w.id == splash.id; });
-        },
-        10s))
-        << "the splash did not go";
+    ASSERT_TRUE(WaitForWindowGone(splash)) << "the splash did not go";
     WaitForQuietScreen();
     Shot("main-window");
 
@@ -218,14 +223,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     Shot("about");
     // A click on the picture, away from the link at its top right.
     m_x.Click(about.geometry.topLeft() + QPoint(100, 60));
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            const auto all = Windows();
-            return std::none_of(all.begin(), all.end(),
-                                [&](const e2e::XWindow& w) { return w.id == about.id; });
-        },
-        10s))
-        << "the About box did not go";
+    ASSERT_TRUE(WaitForWindowGone(about)) << "the About box did not go";
     WaitForQuietScreen();
     Shot("about-dismissed");
     // The main window takes input again: the next step's Ctrl+O is its key.
