@@ -13,7 +13,7 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceImages.h"
 
-#include "tests/support/TempDir.h"
+#include "tests/app/support/MachineRegistration.h"
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,9 +52,6 @@ class AboutCommandTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.mkdir("system"));
-        m_dir.write("system/Quorbilex/Folvane.conf", "UserName=Ann Smith\n"
-                                                     "CompanyName=Acme Ltd\n");
         m_frame = new CMainFrame;
         ASSERT_TRUE(m_frame->LoadFrame());
         m_frame->resize(900, 600);
@@ -69,7 +65,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_frame.data();
         theApp.SetMainWnd(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, "/etc/xdg");
     }
 
     // Clicks the help button and chooses About in its menu, as a user does:
@@ -94,7 +89,7 @@ protected:
         ASSERT_TRUE(chosen) << "About is not an enabled item of the help menu";
     }
 
-    testsupport::TempDir m_dir;
+    ScopedMachineRegistration m_registration;
     QPointer<CMainFrame> m_frame;
 };
 
