@@ -305,7 +305,11 @@ int CFolvaneApp::ExitInstance()
     return 0;
 }
 
-void CFolvaneApp::OnAppAbout() {}
+void CFolvaneApp::OnAppAbout()
+{
+    // Modal: returns once the box has been dismissed.
+    ShowSplash(true);
+}
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The real program on a virtual X server, driven as a person would with real
-// input events: the splash comes and goes, two documents are added through
-// the file dialog, one page is unticked and one document's range typed, and
-// the merge is saved with a password set in the output options. A screenshot
-// of every step goes to the test's output folder.
+// input events: the splash comes and goes, About is opened from the help
+// menu and dismissed with a click, two documents are added through the file
+// dialog, one page is unticked and one document's range typed, and the merge
+// is saved with a password set in the output options. A screenshot of every
+// step goes to the test's output folder.
 #include "tests/e2e/XSession.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
@@ -39,6 +40,12 @@ constexpr int kHeaderWidth = T + 39;
 constexpr int kHeaderHeight = T + 63;
 constexpr int kGap = 6;
 constexpr int kPageBoxWidth = T + 14;
+// The client window's sunken edge, the help button in the command bar's
+// top-right corner (a 16 x 16 picture with 4 pixels round it) and the About
+// box (its 455 x 281 picture in a 3-pixel frame).
+constexpr int kClientEdge = 2;
+constexpr int kHelpButtonSize = 24;
+constexpr QSize kAboutBoxSize(461, 287);
 
 const QString kPassword = "open-sesame";
 
@@ -112,6 +119,18 @@ protected:
         return e2e::WaitUntil([&] { return !FindWindow(name, ignored); }, timeout);
     }
 
+    // Windows without a title are told apart by their id.
+    bool WaitForWindowGone(const e2e::XWindow& window, std::chrono::milliseconds timeout = 10s)
+    {
+        return e2e::WaitUntil(
+            [&] {
+                const auto all = Windows();
+                return std::none_of(all.begin(), all.end(),
+                                    [&](const e2e::XWindow& w) { return w.id == window.id; });
+            },
+            timeout);
+    }
+
     // Waits until the screen stops changing (thumbnails rendered, repaints
     // done): two screenshots a moment apart are the same.
     void WaitForQuietScreen()
@@ -181,18 +200,35 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
         WaitForWindow([](const e2e::XWindow& w) { return w.geometry.width() >= 600; }, m_main, 20s))
         << "no main window appeared";
     Shot("main-window-under-splash");
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            const auto all = Windows();
-            return std::none_of(all.begin(), all.end(),
-                                [&](const e2e::XWindow& w) { return w.id == splash.id; });
-        },
-        10s))
-        << "the splash did not go";
+    ASSERT_TRUE(WaitForWindowGone(splash)) << "the splash did not go";
     WaitForQuietScreen();
     Shot("main-window");
 
-    // 3. Add File (Ctrl+O) through the file dialog, both documents at once.
+    // 3. About from the help menu: a modal box that a click dismisses. The
+    // help button is the bar's top-right corner inside the client edge.
+    const QPoint helpButton(m_main.geometry.right() - kClientEdge - kHelpButtonSize / 2,
+                            m_main.geometry.top() + kClientEdge + kHelpButtonSize / 2);
+    m_x.Click(helpButton);
+    e2e::XWindow helpMenu;
+    ASSERT_TRUE(WaitForDialog(helpMenu)) << "no help menu";
+    WaitForQuietScreen();
+    Shot("help-menu");
+    // About is the menu's last item.
+    m_x.Click(QPoint(helpMenu.geometry.left() + 40, helpMenu.geometry.bottom() - 12));
+    e2e::XWindow about;
+    ASSERT_TRUE(WaitForWindow(
+        [](const e2e::XWindow& w) { return w.geometry.size() == kAboutBoxSize; }, about))
+        << "no About box";
+    WaitForQuietScreen();
+    Shot("about");
+    // A click on the picture, away from the link at its top right.
+    m_x.Click(about.geometry.topLeft() + QPoint(100, 60));
+    ASSERT_TRUE(WaitForWindowGone(about)) << "the About box did not go";
+    WaitForQuietScreen();
+    Shot("about-dismissed");
+    // The main window takes input again: the next step's Ctrl+O is its key.
+
+    // 4. Add File (Ctrl+O) through the file dialog, both documents at once.
     m_x.Focus(m_main);
     m_x.Key("ctrl+o");
     e2e::XWindow openDialog;
@@ -205,7 +241,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     WaitForQuietScreen();
     Shot("two-documents");
 
-    // 4. Beta's range: page 2 only.
+    // 5. Beta's range: page 2 only.
     const int betaLeft = kContentInset + kHeaderWidth + kGap - kContentInset;
     m_x.Click(InInputArea(betaLeft + 6 + T / 2, 34));
     m_x.Key("ctrl+a");
@@ -214,7 +250,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     WaitForQuietScreen();
     Shot("range-typed");
 
-    // 5. Alpha expanded, its page 2 unticked.
+    // 6. Alpha expanded, its page 2 unticked.
     m_x.Click(InInputArea(kHeaderWidth - 8, kHeaderHeight - 8));
     WaitForQuietScreen();
     Shot("alpha-expanded");
@@ -223,7 +259,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     WaitForQuietScreen();
     Shot("page-unticked");
 
-    // 6. Save Merged (Ctrl+S): the name, then Options... for the password.
+    // 7. Save Merged (Ctrl+S): the name, then Options... for the password.
     m_x.Focus(m_main);
     m_x.Key("ctrl+s");
     e2e::XWindow saveDialog;
@@ -252,7 +288,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     m_x.Key("alt+n");
     m_x.Key("Return");
 
-    // 7. The completion dialog, answered with Done (Escape).
+    // 8. The completion dialog, answered with Done (Escape).
     e2e::XWindow done;
     ASSERT_TRUE(WaitForWindow("Save Merge Complete", done, 30s)) << "no completion dialog";
     WaitForQuietScreen();
@@ -262,7 +298,7 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     WaitForQuietScreen();
     Shot("after-merge");
 
-    // 8. The end of the session ends the program as closing it does: the
+    // 9. The end of the session ends the program as closing it does: the
     // thumbnail size is saved.
     ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
     EXPECT_TRUE(m_program.waitForFinished(30000));

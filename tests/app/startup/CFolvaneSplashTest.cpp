@@ -4,7 +4,7 @@
 #include "app/startup/CFolvaneApp.h"
 #include "res/ResourceIds.h"
 #include "res/ResourceImages.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/support/MachineRegistration.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UrlRecorder.h"
 
@@ -133,9 +133,6 @@ class FolvaneSplashTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.mkdir("system"));
-        m_dir.write("system/Quorbilex/Folvane.conf", "UserName=Ann Smith\n"
-                                                     "CompanyName=Acme Ltd\n");
         m_mainWindow.resize(300, 200);
         m_mainWindow.show();
         SetAppMainWindow(&m_mainWindow);
@@ -147,7 +144,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Splashes(), 0) << "every splash deletes itself";
         SetAppMainWindow(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, "/etc/xdg");
     }
 
     static int Splashes()
@@ -167,7 +163,7 @@ protected:
         QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(100, 60));
     }
 
-    testsupport::TempDir m_dir;
+    ScopedMachineRegistration m_registration;
     testsupport::UrlRecorder m_browser{"http", "https"};
     QWidget m_mainWindow;
 };
