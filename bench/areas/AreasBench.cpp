@@ -3,6 +3,7 @@
 // the process's peak memory once every thumbnail is cached.
 #include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/areas/DragImageOverlay.h"
 #include "app/input/WorkAreaDoc.h"
 #include "app/common/EventNotify.h"
 #include "app/documents/CDoc.h"
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
 
     int controls = 0;
     for (QObject* child : area->viewport()->children())
-        controls += child->isWidgetType() ? 1 : 0;
+        controls += child->isWidgetType() && !qobject_cast<DragImageOverlay*>(child) ? 1 : 0;
     std::printf("child controls in view: %d\n", controls);
     std::printf("peak memory: %.0f MB\n", PeakMemoryMb());
     std::printf("goals: median paint <= 8 ms, worst <= 50 ms, peak <= 1536 MB\n");
