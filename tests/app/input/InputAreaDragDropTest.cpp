@@ -3,6 +3,7 @@
 // files and folders dropped from a file manager.
 #include "tests/app/input/InputAreaWindow.h"
 #include "tests/app/support/DocTestHelpers.h"
+#include "tests/app/support/PaintRecorder.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <QUrl>
@@ -406,25 +406,12 @@ TEST_F(InputAreaDragDropTest, TheDragImageLiesAboveThePageFieldsAndCheckBoxes)
     ASSERT_TRUE(window.box(0)->GetHeader()->GetThumbnailRect().PtInRect(onThumbnail));
     EXPECT_EQ(viewport->childAt(onThumbnail), nullptr);
 
-    // Mouse input still reaches the view through the image: the drop lands.
+    // The drop lands as before.
     QTest::mouseMove(viewport, HeaderPoint(0, 20));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, HeaderPoint(0, 20));
     EXPECT_FALSE(area->m_dragging);
     EXPECT_EQ(Order(), "D3,D1,D2");
 }
-
-// Collects the regions a widget repaints.
-class PaintRecorder : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
 
 TEST_F(InputAreaDragDropTest, MovingTheDragImageRepaintsOnlyItsOldAndNewPlaces)
 {
