@@ -26,8 +26,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -327,20 +330,20 @@ TEST_F(InputAreaDragDropTest, AutoScrollKeepsTheTargetUnderTheCursor)
     EXPECT_EQ(Order(), "D2,D3,D4,D5,D6,D1,D7,D8");
 }
 
-// The drag image's opaque pixels that lie over `control`, and how many of
-// them the picture of the area (`shot`, grabbed from the whole view) shows in
-// another colour.
+// The drag image's opaque pixels that lie in `where` (client coordinates),
+// and how many of them the picture of the area (`shot`, of the whole view)
+// shows in another colour.
 struct ImageOverControl
 {
     int opaque = 0;
     int hidden = 0;
 };
 
-ImageOverControl DragImageOver(const QImage& shot, CWorkAreaView* area, const QWidget* control)
+ImageOverControl DragImageOver(const QImage& shot, CWorkAreaView* area, const QRect& where)
 {
     ImageOverControl cover;
     const QRect image = area->GetDragImageRect().ToQRect();
-    const QRect over = image & control->geometry();
+    const QRect over = image & where;
     const QPoint origin = area->viewport()->mapTo(area, QPoint(0, 0));
     for (int y = over.top(); y <= over.bottom(); ++y) {
         for (int x = over.left(); x <= over.right(); ++x) {
@@ -372,7 +375,7 @@ void ExpectImageAboveControls(CWorkAreaView* area, WorkAreaDoc* box, const char*
     const QWidget* controls[] = {box->GetHeader()->m_rangeEdit, box->GetHeader()->m_includeCheck};
     for (const QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
-        const ImageOverControl cover = DragImageOver(shot, area, control);
+        const ImageOverControl cover = DragImageOver(shot, area, control->geometry());
         EXPECT_GT(cover.opaque, 40);
         EXPECT_EQ(cover.hidden, 0);
     }
@@ -419,6 +422,12 @@ TEST_F(InputAreaDragDropTest, MovingTheDragImageRepaintsOnlyItsOldAndNewPlaces)
     AddDocs(3);
     CWorkAreaView* area = window.area();
     QWidget* viewport = area->viewport();
+    // Every thumbnail in first, so no finished page repaints its header
+    // while the image moves.
+    area->grab();
+    ASSERT_TRUE(WaitFor([&] {
+        return std::count(window.events.begin(), window.events.end(), EVENT_PAGE_RETRIEVED) >= 3;
+    }));
     QTest::mousePress(viewport, Qt::LeftButton, {}, HeaderPoint(2));
     QTest::mouseMove(viewport, HeaderPoint(0, 100));
     ASSERT_EQ(area->m_dropTarget, window.box(0));
@@ -458,6 +467,30 @@ TEST_F(InputAreaDragDropTest, ControlsThatScrollIntoViewDuringADragStayBelowItsI
     ASSERT_FALSE(third->GetHeader()->m_includeCheck.isNull());
     DragImageOntoControls(area, third);
     ExpectImageAboveControls(area, third, "drag-over-new-controls.png");
+
+    // The content scrolls up below the image, which stays at the cursor: what
+    // reaches the screen is what a fresh picture of the area shows, with no
+    // copy of the image left where the scroll carried it.
+    RenderAllPages();
+    QCursor::setPos(viewport->mapToGlobal(area->m_dragPoint - QPoint(0, area->m_scrollPos)));
+    const RyRect held = area->GetDragImageRect();
+    for (int step = 0; step < 3; ++step) {
+        area->OnVScroll(CBaseAreaView::SB_LINEUP, 0);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(area->GetDragImageRect(), held);
+    const QImage flushed = window.screen()
+                               ->grabWindow(window.winId())
+                               .toImage()
+                               .copy(area->geometry())
+                               .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(flushed.save(testsupport::TestOutputPath("drag-while-scrolling.png")));
+    EXPECT_EQ(flushed, fresh);
+    const ImageOverControl cover = DragImageOver(flushed, area, held.ToQRect());
+    EXPECT_GT(cover.opaque, 600);
+    EXPECT_EQ(cover.hidden, 0);
+
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(QCursor::pos()));
     EXPECT_FALSE(area->m_dragging);
 }
