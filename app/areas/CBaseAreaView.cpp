@@ -830,10 +830,11 @@ bool CBaseAreaView::viewportEvent(QEvent* event)
         // overlay's own arrival comes before it is known here).
         if (m_dragOverlay)
             m_dragOverlay->KeepOnTop();
-        return QAbstractScrollArea::viewportEvent(event);
+        break;
     default:
-        return QAbstractScrollArea::viewportEvent(event);
+        break;
     }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 bool CBaseAreaView::eventFilter(QObject* watched, QEvent* event)
