@@ -1,6 +1,7 @@
 #include "app/areas/CBaseAreaView.h"
 
 #include "app/areas/BaseDisplayBox.h"
+#include "app/areas/DragImageOverlay.h"
 #include "app/common/ContextMenu.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,7 @@ CBaseAreaView::CBaseAreaView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setAutoFillBackground(false);
+    m_dragOverlay = new DragImageOverlay(viewport());
 
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             &CBaseAreaView::OnScrollBarAction);
@@ -199,12 +201,8 @@ void CBaseAreaView::OnPaint(QPaintEvent* event)
     painter.save();
     PaintContent(painter);
     painter.restore();
-
-    // The drag image lies over the content at the cursor.
-    if (m_dragging && !m_dragImage.isNull()) {
-        m_dragImageRect = GetDragImageRect();
-        painter.drawImage(m_dragImageRect.TopLeft(), m_dragImage);
-    }
+    // The drag image is not painted here: its overlay lies above the child
+    // controls as well.
 }
 
 bool CBaseAreaView::OnCtlColor(QWidget* control)
@@ -544,11 +542,8 @@ RyRect CBaseAreaView::GetDragImageRect() const
 
 void CBaseAreaView::UpdateDragImage()
 {
-    if (!m_dragImageRect.IsRectEmpty())
-        viewport()->update(m_dragImageRect.ToQRect());
-    m_dragImageRect = GetDragImageRect();
-    if (!m_dragImageRect.IsRectEmpty())
-        viewport()->update(m_dragImageRect.ToQRect());
+    const RyRect rect = GetDragImageRect();
+    m_dragOverlay->Place(rect.IsRectEmpty() ? QImage() : m_dragImage, rect.TopLeft());
 }
 
 int CBaseAreaView::ComputeContentHeight(RyRect)
@@ -830,9 +825,16 @@ bool CBaseAreaView::viewportEvent(QEvent* event)
         return true;
     case QEvent::ToolTip:
         return ShowToolTip(event, nullptr);
+    case QEvent::ChildAdded:
+        // A control created during a drag stays below the drag image (the
+        // overlay's own arrival comes before it is known here).
+        if (m_dragOverlay)
+            m_dragOverlay->KeepOnTop();
+        break;
     default:
-        return QAbstractScrollArea::viewportEvent(event);
+        break;
     }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 bool CBaseAreaView::eventFilter(QObject* watched, QEvent* event)

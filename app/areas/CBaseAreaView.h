@@ -17,6 +17,7 @@
 
 class BaseDisplayBox;
 class CDoc;
+class DragImageOverlay;
 class QAction;
 class QPainter;
 
@@ -251,9 +252,9 @@ private:
     static unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     QTimer m_autoScrollTimer;
-    // Where the drag image was last drawn, client coordinates; empty when it
-    // is not shown.
-    RyRect m_dragImageRect;
+    // Shows the drag image above the viewport's child controls; a child of
+    // the viewport, owned by it.
+    DragImageOverlay* m_dragOverlay = nullptr;
     // The visible rectangle of the last layout: a layout that changes its
     // size places the boxes anew even when the offset stays.
     RyRect m_lastLayoutVisible;

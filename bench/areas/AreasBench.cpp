@@ -3,7 +3,9 @@
 // the process's peak memory once every thumbnail is cached.
 #include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/areas/DragImageOverlay.h"
 #include "app/input/WorkAreaDoc.h"
+#include "app/input/WorkAreaDocDisplay.h"
 #include "app/common/EventNotify.h"
 #include "app/documents/CDoc.h"
 #include "app/startup/CFolvaneApp.h"
@@ -198,9 +200,30 @@ int main(int argc, char** argv)
                Flush();
            }));
 
+    // A header dragged over the page boxes and their check boxes, as a
+    // second document allows: each step repaints the image's old and new
+    // places (and the drop mark when it moves).
+    area->OnVScroll(CBaseAreaView::SB_TOP, 0);
+    if (theApp.AddDocument(path)) {
+        Flush();
+        const RyRect thumb = box->GetHeader()->GetThumbnailRect();
+        const QPoint grip((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+        area->OnLButtonDown(CBaseAreaView::MK_LBUTTON, grip);
+        Flush();
+        const int width = area->GetClientRect().Width();
+        Report("drag image one step", Time(600, [&](int i) {
+                   const int x = 40 + (i * 7) % (width - 80);
+                   const int y = 200 + (i / ((width - 80) / 7)) * 90;
+                   area->OnMouseMove(CBaseAreaView::MK_LBUTTON, QPoint(x, y));
+                   Flush();
+               }));
+        area->EndDrag(true);
+        Flush();
+    }
+
     int controls = 0;
     for (QObject* child : area->viewport()->children())
-        controls += child->isWidgetType() ? 1 : 0;
+        controls += child->isWidgetType() && !qobject_cast<DragImageOverlay*>(child) ? 1 : 0;
     std::printf("child controls in view: %d\n", controls);
     std::printf("peak memory: %.0f MB\n", PeakMemoryMb());
     std::printf("goals: median paint <= 8 ms, worst <= 50 ms, peak <= 1536 MB\n");

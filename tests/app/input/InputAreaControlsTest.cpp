@@ -8,6 +8,7 @@
 #include "app/areas/BoxImageButton.h"
 #include "app/input/CWorkAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/areas/DragImageOverlay.h"
 #include "app/input/WorkAreaDoc.h"
 #include "app/input/WorkAreaDocDisplay.h"
 #include "app/input/WorkAreaPageDisplay.h"
@@ -150,9 +151,11 @@ TEST_F(InputAreaControlsTest, PageCheckBoxesExistOnlyWhileInView)
         // The page boxes' check boxes and the header's four controls at most.
         EXPECT_LE(live, shown + 4);
         EXPECT_LE(static_cast<int>(area->m_controls.size()), 2 * (shown + 4));
+        // Every widget on the viewport but the drag image's overlay is a
+        // live control.
         int children = 0;
         for (QObject* child : area->viewport()->children())
-            children += child->isWidgetType() ? 1 : 0;
+            children += child->isWidgetType() && !qobject_cast<DragImageOverlay*>(child) ? 1 : 0;
         EXPECT_EQ(children, live);
     };
 

@@ -3,6 +3,7 @@
 // files and folders dropped from a file manager.
 #include "tests/app/input/InputAreaWindow.h"
 #include "tests/app/support/DocTestHelpers.h"
+#include "tests/app/support/PaintRecorder.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfDamaged.h"
 #include "tests/support/TempDir.h"
@@ -18,12 +19,18 @@
 
 #include "res/ResourceIds.h"
 
+#include <QCheckBox>
 #include <QCursor>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +328,171 @@ TEST_F(InputAreaDragDropTest, AutoScrollKeepsTheTargetUnderTheCursor)
     EXPECT_EQ(area->m_dropTarget, window.box(5));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     EXPECT_EQ(Order(), "D2,D3,D4,D5,D6,D1,D7,D8");
+}
+
+// The drag image's opaque pixels that lie in `where` (client coordinates),
+// and how many of them the picture of the area (`shot`, of the whole view)
+// shows in another colour.
+struct ImageOverControl
+{
+    int opaque = 0;
+    int hidden = 0;
+};
+
+ImageOverControl DragImageOver(const QImage& shot, CWorkAreaView* area, const QRect& where)
+{
+    ImageOverControl cover;
+    const QRect image = area->GetDragImageRect().ToQRect();
+    const QRect over = image & where;
+    const QPoint origin = area->viewport()->mapTo(area, QPoint(0, 0));
+    for (int y = over.top(); y <= over.bottom(); ++y) {
+        for (int x = over.left(); x <= over.right(); ++x) {
+            const QRgb want = area->m_dragImage.pixel(x - image.left(), y - image.top());
+            if (qAlpha(want) != 255)
+                continue;
+            ++cover.opaque;
+            if ((shot.pixel(origin + QPoint(x, y)) & 0xFFFFFF) != (want & 0xFFFFFF))
+                ++cover.hidden;
+        }
+    }
+    return cover;
+}
+
+// Moves the drag so that the image's black top-left marker lies on `box`'s
+// page-range field and its grey top-right marker on its include check box.
+void DragImageOntoControls(CWorkAreaView* area, WorkAreaDoc* box)
+{
+    const QRect edit = box->GetHeader()->m_rangeEdit->geometry();
+    const QRect check = box->GetHeader()->m_includeCheck->geometry();
+    const QPoint imageTopLeft(check.center().x() + 10 - area->m_dragImage.width(), edit.top());
+    QTest::mouseMove(area->viewport(), imageTopLeft - area->m_dragOffset);
+}
+
+void ExpectImageAboveControls(CWorkAreaView* area, WorkAreaDoc* box, const char* picture)
+{
+    const QImage shot = area->grab().toImage();
+    EXPECT_TRUE(shot.save(testsupport::TestOutputPath(picture)));
+    const QWidget* controls[] = {box->GetHeader()->m_rangeEdit, box->GetHeader()->m_includeCheck};
+    for (const QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        const ImageOverControl cover = DragImageOver(shot, area, control->geometry());
+        EXPECT_GT(cover.opaque, 40);
+        EXPECT_EQ(cover.hidden, 0);
+    }
+}
+
+TEST_F(InputAreaDragDropTest, TheDragImageLiesAboveThePageFieldsAndCheckBoxes)
+{
+    InputAreaWindow window(800, 400);
+    AddDocs(3);
+    CWorkAreaView* area = window.area();
+    QWidget* viewport = area->viewport();
+    // D3 is carried leftwards along the row, over D2 onto D1's controls.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, HeaderPoint(2));
+    ASSERT_TRUE(area->m_dragging);
+    ASSERT_FALSE(area->m_dragImage.isNull());
+    for (int x = HeaderPoint(2).x(); x > HeaderPoint(0).x(); x -= 25)
+        QTest::mouseMove(viewport, QPoint(x, 60));
+    DragImageOntoControls(area, window.box(0));
+    ExpectImageAboveControls(area, window.box(0), "drag-over-controls.png");
+
+    // The image takes no mouse input and shows no tip of its own: under its
+    // black marker the pointer finds the field, over D1's thumbnail the view.
+    QLineEdit* edit = window.box(0)->GetHeader()->m_rangeEdit;
+    const QPoint onMarker = area->GetDragImageRect().TopLeft() + QPoint(9, 9);
+    ASSERT_TRUE(edit->geometry().contains(onMarker));
+    EXPECT_EQ(viewport->childAt(onMarker), edit);
+    CBaseAreaView::ToolInfo tool;
+    area->OnToolHitTest(onMarker, &tool);
+    EXPECT_EQ(tool.window, edit);
+    const QPoint onThumbnail = area->GetDragImageRect().TopLeft() + QPoint(9, 60);
+    ASSERT_TRUE(window.box(0)->GetHeader()->GetThumbnailRect().PtInRect(onThumbnail));
+    EXPECT_EQ(viewport->childAt(onThumbnail), nullptr);
+
+    // The drop lands as before.
+    QTest::mouseMove(viewport, HeaderPoint(0, 20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, HeaderPoint(0, 20));
+    EXPECT_FALSE(area->m_dragging);
+    EXPECT_EQ(Order(), "D3,D1,D2");
+}
+
+TEST_F(InputAreaDragDropTest, MovingTheDragImageRepaintsOnlyItsOldAndNewPlaces)
+{
+    InputAreaWindow window(800, 400);
+    AddDocs(3);
+    CWorkAreaView* area = window.area();
+    QWidget* viewport = area->viewport();
+    // Every thumbnail in first, so no finished page repaints its header
+    // while the image moves.
+    area->grab();
+    ASSERT_TRUE(WaitFor([&] {
+        return std::count(window.events.begin(), window.events.end(), EVENT_PAGE_RETRIEVED) >= 3;
+    }));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, HeaderPoint(2));
+    QTest::mouseMove(viewport, HeaderPoint(0, 100));
+    ASSERT_EQ(area->m_dropTarget, window.box(0));
+    QCoreApplication::processEvents();
+
+    // Within the same half of D1 the drop mark stays where it is.
+    const QRect before = area->GetDragImageRect().ToQRect();
+    PaintRecorder recorder;
+    viewport->installEventFilter(&recorder);
+    QTest::mouseMove(viewport, HeaderPoint(0, 110, 90));
+    QCoreApplication::processEvents();
+    viewport->removeEventFilter(&recorder);
+    ASSERT_EQ(area->m_dropTarget, window.box(0));
+    const QRect after = area->GetDragImageRect().ToQRect();
+    ASSERT_NE(before, after);
+    EXPECT_EQ(recorder.painted, QRegion(before) | QRegion(after));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, HeaderPoint(0, 110, 90));
+}
+
+TEST_F(InputAreaDragDropTest, ControlsThatScrollIntoViewDuringADragStayBelowItsImage)
+{
+    // Three rows of four headers; the third row's controls exist only once
+    // the auto-scroll has brought it into view.
+    InputAreaWindow window(600, 250);
+    AddDocs(12);
+    CWorkAreaView* area = window.area();
+    ASSERT_TRUE(area->HasVerticalScrollBar());
+    WorkAreaDoc* third = window.box(9);
+    ASSERT_TRUE(third->GetHeader()->m_rangeEdit.isNull());
+    QWidget* viewport = area->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, HeaderPoint(0));
+    ASSERT_TRUE(area->m_dragging);
+
+    area->OnVScroll(CBaseAreaView::SB_THUMBPOSITION,
+                    area->m_contentHeight - area->GetClientRect().Height());
+    ASSERT_FALSE(third->GetHeader()->m_rangeEdit.isNull());
+    ASSERT_FALSE(third->GetHeader()->m_includeCheck.isNull());
+    DragImageOntoControls(area, third);
+    ExpectImageAboveControls(area, third, "drag-over-new-controls.png");
+
+    // The content scrolls up below the image, which stays at the cursor: what
+    // reaches the screen is what a fresh picture of the area shows, with no
+    // copy of the image left where the scroll carried it.
+    RenderAllPages();
+    QCursor::setPos(viewport->mapToGlobal(area->m_dragPoint - QPoint(0, area->m_scrollPos)));
+    const RyRect held = area->GetDragImageRect();
+    for (int step = 0; step < 3; ++step) {
+        area->OnVScroll(CBaseAreaView::SB_LINEUP, 0);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(area->GetDragImageRect(), held);
+    const QImage flushed = window.screen()
+                               ->grabWindow(window.winId())
+                               .toImage()
+                               .copy(area->geometry())
+                               .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(flushed.save(testsupport::TestOutputPath("drag-while-scrolling.png")));
+    EXPECT_EQ(flushed, fresh);
+    const ImageOverControl cover = DragImageOver(flushed, area, held.ToQRect());
+    EXPECT_GT(cover.opaque, 600);
+    EXPECT_EQ(cover.hidden, 0);
+
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(QCursor::pos()));
+    EXPECT_FALSE(area->m_dragging);
 }
 
 // Drops a file manager's selection onto the area, as text/uri-list.

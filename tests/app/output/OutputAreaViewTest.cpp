@@ -3,6 +3,7 @@
 // expanding and collapsing with controls only where they can be seen, the
 // thumbnail size, page-retrieved repaints, menus and control colours.
 #include "tests/app/output/OutputAreaTestSupport.h"
+#include "tests/app/support/PaintRecorder.h"
 
 #include "app/areas/BoxImageButton.h"
 #include "app/areas/DisplayBoxGlobals.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPaintEvent>
 #include <QScrollBar>
 
 #include <functional>
@@ -453,19 +453,6 @@ TEST_F(OutputAreaViewTest, ANewThumbnailSizeRelaysOutExpandedBoxesAtOnce)
 }
 
 // --- Repaints --------------------------------------------------------------------
-
-// Collects the regions the viewport repaints.
-class PaintRecorder : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
 
 TEST_F(OutputAreaViewTest, APageRetrievedRepaintsTheRowOfItsOwnDocumentOnly)
 {
