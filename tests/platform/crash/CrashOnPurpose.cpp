@@ -82,6 +82,15 @@ __attribute__((noinline)) void CrashOnWorkerThread()
     worker.join();
 }
 
+// Memory of ours that nothing points to at exit, for the leak checker.
+char* volatile g_lost = nullptr;
+
+__attribute__((noinline)) void LeakOnPurpose()
+{
+    g_lost = new char[100];
+    g_lost = nullptr;
+}
+
 // On a thread started through the program's own thread layer, as the page
 // worker is.
 __attribute__((noinline)) void StackOverflowOnOsThread()
@@ -131,6 +140,8 @@ int main(int argc, char** argv)
         CrashOnWorkerThread();
     else if (kind == "os-thread-stack-overflow")
         StackOverflowOnOsThread();
+    else if (kind == "leak")
+        LeakOnPurpose();
     else if (kind == "raise-segv")
         raise(SIGSEGV);
     else if (kind == "wait-for-signal") {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,25 @@ TEST(CrashReport, ASentSignalNamesItsSenderAndNoAddress)
             lines[6].toStdString(),
             QString("Fault: signal 11 (SIGSEGV) sent by process %1").arg(sender).toStdString());
     }
+}
+
+// The leak checker's suppressions, which the tests run with, hide the
+// system libraries' leaks only: one of ours still fails the run.
+TEST(LeakCheck, ALeakOfOursIsStillReported)
+{
+    if (!kAddressSanitizer)
+        GTEST_SKIP() << "only the sanitized build checks for leaks";
+    ASSERT_TRUE(qgetenv("LSAN_OPTIONS").contains("suppressions="));
+    testsupport::TempDir dir;
+    QProcess child;
+    child.start(CRASH_ON_PURPOSE_EXE, {"leak", dir.file("qavlin.log")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(child.exitCode(), 0);
+    EXPECT_TRUE(errors.contains("ERROR: LeakSanitizer: detected memory leaks"))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains("LeakOnPurpose")) << errors.toStdString();
 }
 
 TEST(CrashReport, FlagsAsLastSetAreReported)
