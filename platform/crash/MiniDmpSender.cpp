@@ -74,7 +74,12 @@ void OnFatalSignal(int sig, siginfo_t* info, void*)
 {
     CrashFault fault;
     fault.signal = sig;
-    if (info && (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE)) {
+    if (info && info->si_code <= 0) {
+        // SI_USER, SI_QUEUE, SI_TKILL and the like: si_addr would be read
+        // over the sender's ids.
+        fault.sent = true;
+        fault.sender = info->si_pid;
+    } else if (info && (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE)) {
         fault.hasAddress = true;
         fault.address = info->si_addr;
     }
@@ -423,7 +428,9 @@ void MiniDmpSender::WriteReport(const CrashFault& fault)
                 .Text(")");
         if (fault.detail)
             out.Text(" (").Text(fault.detail).Text(")");
-        if (fault.hasAddress)
+        if (fault.sent)
+            out.Text(" sent by process ").Decimal(fault.sender);
+        else if (fault.hasAddress)
             out.Text(" at address ").Hex(reinterpret_cast<uintptr_t>(fault.address), 16);
         out.Text("\n");
         out.Text("Thread: ").Decimal(gettid());

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 // What ended the process, as the report names it.
 struct CrashFault
@@ -19,12 +20,17 @@ struct CrashFault
     // The faulting address, for the faults that have one.
     bool hasAddress = false;
     const void* address = nullptr;
+    // A signal sent by a process (kill, sigqueue, raise) rather than caused
+    // by an instruction: it has no address, only its sender.
+    bool sent = false;
+    pid_t sender = 0;
 };
 
 // The crash reporter. While one exists it catches the faults the process does
 // not handle (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, and
-// std::terminate), on an alternate signal stack for the thread that built it
-// so that a stack overflow there is caught as well. On a fault it frees its
+// std::terminate) on the alternate signal stack of the faulting thread, so
+// that a stack overflow is caught as well: the thread that built it gets one
+// here, and the threads of platform/os have their own. On a fault it frees its
 // guard reserve, writes one report and lets the process end by the fault's
 // own signal (SIGABRT for a failure without one).
 //
@@ -38,6 +44,8 @@ struct CrashFault
 //   Flags: 0x00000015
 //   User description: <text>
 //   Fault: signal 11 (SIGSEGV) at address 0x0000000000000000
+//     (for a signal another process sent: "signal 11 (SIGSEGV) sent by
+//     process 4700")
 //   Thread: 4712 (folvane)
 //   Stack:
 //   <one frame a line, innermost first>

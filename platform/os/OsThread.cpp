@@ -1,6 +1,7 @@
 #include "platform/os/OsThread.h"
 
 #include "platform/os/OsEvent.h"
+#include "platform/os/OsSignalStack.h"
 #include "platform/os/OsTime.h"
 
 #include <cerrno>
@@ -19,6 +20,10 @@ void* OsThread::Entry(void* arg)
     // Owned here from the first instruction, so cancellation while held back
     // still frees it.
     std::unique_ptr<std::shared_ptr<Start>> start(static_cast<std::shared_ptr<Start>*>(arg));
+    // A fault handler that runs on the alternate stack (the crash reporter's)
+    // then also reports a stack overflow on this thread. Freed as the thread
+    // ends, also when it is cancelled.
+    const OsSignalStack signalStack;
     (*start)->go.Wait(OsEvent::kInfinite);
     std::function<void()> proc = std::move((*start)->proc);
     start.reset();

@@ -7,6 +7,7 @@
 
 // One POSIX thread that is created held back and runs its procedure only
 // once Resume has been called, so the creator can finish setting up first.
+// It has an alternate signal stack of its own for its whole life.
 //
 // Forced termination is a cancellation request (deferred): the thread ends
 // at its next cancellation point (sleeps, waits, most blocking I/O), its

@@ -303,6 +303,9 @@ TEST_F(MergeEndToEnd, SplashAddPagesSaveWithPassword)
     ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
     EXPECT_TRUE(m_program.waitForFinished(30000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    // Also in the sanitized build, where a leak found at exit makes it 1.
+    EXPECT_EQ(m_program.exitCode(), 0)
+        << m_program.readAllStandardError().right(4000).toStdString();
     QSettings settings(QSettings::UserScope, "Quorbilex", "Folvane");
     EXPECT_EQ(settings.value("Options/PageSize").toString(), "10");
 

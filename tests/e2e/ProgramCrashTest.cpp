@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,7 +60,10 @@ TEST(ProgramCrash, ReportCarriesVersionFlagsAndTheStartOfTheLog)
     EXPECT_TRUE(report.contains("\nVersion: 1.0.0.0\n"));
     // 0x15 with the bit that "tester" clears.
     EXPECT_TRUE(report.contains("\nFlags: 0x00000014\n"));
-    EXPECT_TRUE(report.contains("\nFault: signal 11 (SIGSEGV)"));
+    // Sent by this test, so the report names it and no faulting address.
+    EXPECT_TRUE(
+        report.contains(QString("\nFault: signal 11 (SIGSEGV) sent by process %1\n").arg(getpid())))
+        << report.section("\nFault: ", 1).section('\n', 0, 0).toStdString();
     // The processor's brand text: at most the 48 bytes the processor holds.
     const QString description = report.section("\nUser description: ", 1).section('\n', 0, 0);
     EXPECT_FALSE(description.trimmed().isEmpty());

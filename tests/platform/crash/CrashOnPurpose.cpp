@@ -2,13 +2,15 @@
 // a crash reporter and CrashTrigger installed as the application does:
 //   crash_on_purpose <kind> <log file> [tester]
 // Before failing it appends a few lines to the log, the last one
-// "last line before the fault".
+// "last line before the fault"; "wait-for-signal" then waits to be sent one.
 #include "platform/crash/CrashTrigger.h"
 #include "platform/crash/MiniDmpSender.h"
+#include "platform/os/OsThread.h"
 
 #include <QFile>
 #include <QString>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 // Out of line and exported, so the report's stack names them.
 // Into the first page, which is never mapped. Not through a null pointer:
@@ -79,6 +82,26 @@ __attribute__((noinline)) void CrashOnWorkerThread()
     worker.join();
 }
 
+// Memory of ours that nothing points to at exit, for the leak checker.
+char* volatile g_lost = nullptr;
+
+__attribute__((noinline)) void LeakOnPurpose()
+{
+    g_lost = new char[100];
+    g_lost = nullptr;
+}
+
+// On a thread started through the program's own thread layer, as the page
+// worker is.
+__attribute__((noinline)) void StackOverflowOnOsThread()
+{
+    OsThread thread;
+    if (!thread.CreateSuspended([] { CrashByStackOverflow(0); }))
+        std::exit(5);
+    thread.Resume();
+    thread.Join();
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3)
@@ -115,7 +138,17 @@ int main(int argc, char** argv)
         CrashByPureVirtualCall();
     else if (kind == "worker-thread")
         CrashOnWorkerThread();
-    else if (kind == "abort-after-replacing") {
+    else if (kind == "os-thread-stack-overflow")
+        StackOverflowOnOsThread();
+    else if (kind == "leak")
+        LeakOnPurpose();
+    else if (kind == "raise-segv")
+        raise(SIGSEGV);
+    else if (kind == "wait-for-signal") {
+        // Until another process sends the fatal signal.
+        for (;;)
+            pause();
+    } else if (kind == "abort-after-replacing") {
         // As start-up does when it sets a new reporter: the new one first.
         auto replacement =
             std::make_unique<MiniDmpSender>("Drelmont", "Drelmont", "2.0.0.0", QString(), 0x15);

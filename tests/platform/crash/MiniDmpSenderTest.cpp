@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -19,12 +21,15 @@ namespace {
 
 struct ChildResult
 {
+    pid_t pid = -1;
     bool finished = false;
     int status = 0;
 };
 
-// Runs the program with `args`, without core files, for at most 60 s.
-ChildResult RunCrashProgram(const std::vector<std::string>& args)
+// Runs the program with `args`, without core files, for at most 60 s;
+// `whileRunning` is given the child's id once it has started.
+ChildResult RunCrashProgram(const std::vector<std::string>& args,
+                            const std::function<void(pid_t)>& whileRunning = {})
 {
     std::vector<char*> argv;
     std::string program = CRASH_ON_PURPOSE_EXE;
@@ -44,6 +49,9 @@ ChildResult RunCrashProgram(const std::vector<std::string>& args)
     ChildResult result;
     if (pid < 0)
         return result;
+    result.pid = pid;
+    if (whileRunning)
+        whileRunning(pid);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         const pid_t done = waitpid(pid, &result.status, WNOHANG);
@@ -73,6 +81,18 @@ QString ReadText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// Waits up to 30 s for the log to hold `line`.
+bool WaitForLogLine(const QString& log, const QString& line)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ReadText(log).contains(line))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -111,6 +131,9 @@ const CrashCase kCrashCases[] = {
      "CrashByPureVirtualCall", false, false},
     {"WorkerThread", "worker-thread", SIGSEGV, "Fault: signal 11 (SIGSEGV)", "CrashByBadWrite",
      true, false},
+    // A thread of the program's thread layer has an alternate stack too.
+    {"StackOverflowOnOsThread", "os-thread-stack-overflow", SIGSEGV,
+     "Fault: signal 11 (SIGSEGV) at address", "CrashByStackOverflow", true, false},
 };
 
 class CrashReportTest : public ::testing::TestWithParam<CrashCase>
@@ -167,6 +190,72 @@ TEST_P(CrashReportTest, WritesOneReportAndEndsTheProcess)
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfFault, CrashReportTest, ::testing::ValuesIn(kCrashCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A fatal signal that was sent, not caused by the program's own instruction,
+// has no faulting address: the report names the sender instead.
+TEST(CrashReport, ASentSignalNamesItsSenderAndNoAddress)
+{
+    enum class Sender
+    {
+        Kill,     // SI_USER, from this test
+        Sigqueue, // SI_QUEUE, from this test
+        Raise,    // SI_TKILL, from the program itself
+    };
+    struct Row
+    {
+        const char* name;
+        Sender sender;
+    };
+    for (const Row row : {Row{"kill", Sender::Kill}, Row{"sigqueue", Sender::Sigqueue},
+                          Row{"raise", Sender::Raise}}) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempDir dir;
+        const QString log = dir.file("qavlin.log");
+        const auto sendOnceReady = [&](pid_t child) {
+            // The log's last line is written once the reporter is set up.
+            const bool ready = WaitForLogLine(log, "last line before the fault");
+            if (row.sender == Sender::Kill)
+                kill(child, ready ? SIGSEGV : SIGKILL);
+            else
+                sigqueue(child, ready ? SIGSEGV : SIGKILL, sigval{42});
+        };
+        const ChildResult child =
+            row.sender == Sender::Raise
+                ? RunCrashProgram({"raise-segv", QFile::encodeName(log).toStdString()})
+                : RunCrashProgram({"wait-for-signal", QFile::encodeName(log).toStdString()},
+                                  sendOnceReady);
+        ASSERT_TRUE(child.finished);
+        ASSERT_TRUE(WIFSIGNALED(child.status)) << "exit status " << child.status;
+        EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+        const QStringList reports = Reports(dir.path());
+        ASSERT_EQ(reports.size(), 1);
+        const pid_t sender = row.sender == Sender::Raise ? child.pid : getpid();
+        const QStringList lines = ReadText(reports.first()).split('\n');
+        ASSERT_GE(lines.size(), 7);
+        EXPECT_EQ(
+            lines[6].toStdString(),
+            QString("Fault: signal 11 (SIGSEGV) sent by process %1").arg(sender).toStdString());
+    }
+}
+
+// The leak checker's suppressions, which the tests run with, hide the
+// system libraries' leaks only: one of ours still fails the run.
+TEST(LeakCheck, ALeakOfOursIsStillReported)
+{
+    if (!kAddressSanitizer)
+        GTEST_SKIP() << "only the sanitized build checks for leaks";
+    ASSERT_TRUE(qgetenv("LSAN_OPTIONS").contains("suppressions="));
+    testsupport::TempDir dir;
+    QProcess child;
+    child.start(CRASH_ON_PURPOSE_EXE, {"leak", dir.file("qavlin.log")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(child.exitCode(), 0);
+    EXPECT_TRUE(errors.contains("ERROR: LeakSanitizer: detected memory leaks"))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains("LeakOnPurpose")) << errors.toStdString();
+}
 
 TEST(CrashReport, FlagsAsLastSetAreReported)
 {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <thread>
 
@@ -167,6 +168,24 @@ TEST(OsThread, RunsOnlyAfterResume)
     ASSERT_TRUE(t.Join(5000));
     EXPECT_TRUE(ran);
     EXPECT_FALSE(t.IsCreated());
+}
+
+// A handler that runs on the alternate stack (the crash reporter's) needs
+// one on every thread, and room for its report.
+TEST(OsThread, ItsProcedureRunsWithAnAlternateSignalStackOfItsOwn)
+{
+    stack_t outside = {};
+    ASSERT_EQ(sigaltstack(nullptr, &outside), 0);
+    stack_t inside = {};
+    OsThread t;
+    ASSERT_TRUE(t.CreateSuspended([&] { sigaltstack(nullptr, &inside); }));
+    t.Resume();
+    ASSERT_TRUE(t.Join(5000));
+    EXPECT_FALSE(inside.ss_flags & SS_DISABLE);
+    EXPECT_GE(inside.ss_size, 64u * 1024);
+    if (!(outside.ss_flags & SS_DISABLE)) {
+        EXPECT_NE(inside.ss_sp, outside.ss_sp) << "not shared with the creating thread";
+    }
 }
 
 TEST(OsThread, NeverResumedThreadEndsWithItsObject)
