@@ -30,17 +30,18 @@ std::vector<MergeMemory> MeasureTwoMerges(const QString& driver, const QString& 
     std::vector<MergeMemory> merges;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 5 && fields[0] == "memory")
-            merges.push_back({fields[2].toLong(), fields[3].toLong(), fields[4].toLong()});
+        if (fields.size() == 7 && fields[0] == "memory")
+            merges.push_back({fields[2].toLong(), fields[3].toLong(), fields[4].toLong(),
+                              fields[5].toLong(), fields[6].toLong()});
     }
     return merges.size() == 2 ? merges : std::vector<MergeMemory>{};
 }
 
 std::string MemoryHeader()
 {
-    return fmt::format("{:<42} | {:>8} {:>8} {:>8} {:>4} | {:>8} {:>8} {:>8} {:>4}\n",
-                       "two merges in one process (MB)", "before", "peak", "after", "goal",
-                       "before", "peak", "after", "goal");
+    return fmt::format("{:<42} | {:>7} {:>7} {:>7} {:>6} {:>4} | {:>7} {:>7} {:>7} {:>6} {:>4}\n",
+                       "two merges in one process (MB)", "before", "peak", "after", "anon+", "goal",
+                       "before", "peak", "after", "anon+", "goal");
 }
 
 std::string MemoryLine(const std::string& job, const std::vector<MergeMemory>& merges)
@@ -49,7 +50,8 @@ std::string MemoryLine(const std::string& job, const std::vector<MergeMemory>& m
     if (merges.empty())
         return line + " | driver failed\n";
     for (const MergeMemory& m : merges)
-        line += fmt::format(" | {:>8.1f} {:>8.1f} {:>8.1f} {:>4}", Mb(m.beforeKb), Mb(m.peakKb),
-                            Mb(m.afterKb), MetGoal(m) ? "met" : "NO");
+        line += fmt::format(" | {:>7.1f} {:>7.1f} {:>7.1f} {:>6.1f} {:>4}", Mb(m.beforeKb),
+                            Mb(m.peakKb), Mb(m.afterKb), Mb(m.anonAfterKb - m.anonBeforeKb),
+                            MetGoal(m) ? "met" : "NO");
     return line + "\n";
 }

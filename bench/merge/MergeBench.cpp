@@ -293,8 +293,10 @@ int main(int argc, char** argv)
             Ratio(double(ours.bytes), double(ref.bytes), both), check);
         memory += MemoryLine(job.name.toStdString(), MeasureTwoMerges(driver, jobFile, ourOutput));
     }
-    fmt::print("\n{}goal: after each merge, resident <= before + 10 % of the peak's growth\n\n",
-               memory);
+    fmt::print(
+        "\n{}goal: after each merge, resident <= before + 10 % of the peak's growth; anon+ is "
+        "what the heap kept, the rest of the growth the libraries' pages first read\n\n",
+        memory);
     fmt::print("targets: time ratio <= 1.30, size ratio <= 1.00 (against qpdf)\n");
     return 0;
 }

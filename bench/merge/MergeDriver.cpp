@@ -8,8 +8,10 @@
 //
 // --twice runs the job two times in the one process, as two saves of the
 // application would, and prints for each merge the resident memory just
-// before it, at its peak and just after it, in kB:
-// "memory\t<merge>\t<before>\t<peak>\t<after>".
+// before it, at its peak and just after it, then the anonymous part of it
+// (the heap among it; the rest is mostly the libraries' pages) before and
+// after, in kB:
+// "memory\t<merge>\t<before>\t<peak>\t<after>\t<anon before>\t<anon after>".
 
 #include "app/merge/MergeThroughSdk.h"
 #include "platform/os/OsMemory.h"
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
         // Without a reset the second peak would be the first one's.
         if (twice && !OsResetMemoryPeak())
             fmt::print(stderr, "the peak cannot be reset: it counts from the start\n");
-        const long before = OsMemoryUseOfProcess().residentKb;
+        const OsMemoryUse before = OsMemoryUseOfProcess();
         try {
             MergeThroughSdk(job);
         } catch (const std::exception& e) {
@@ -55,8 +57,9 @@ int main(int argc, char** argv)
         }
         const OsMemoryUse after = OsMemoryUseOfProcess();
         if (twice)
-            fmt::print("memory\t{}\t{}\t{}\t{}\n", merge, before, after.peakResidentKb,
-                       after.residentKb);
+            fmt::print("memory\t{}\t{}\t{}\t{}\t{}\t{}\n", merge, before.residentKb,
+                       after.peakResidentKb, after.residentKb, before.anonymousKb,
+                       after.anonymousKb);
     }
     return 0;
 }
