@@ -24,12 +24,15 @@ public:
             char* block = static_cast<char*>(std::malloc(kBlock));
             if (!block)
                 break;
-            std::memset(block, static_cast<int>(i | 1), kBlock); // resident
+            std::memset(block, 1, kBlock); // resident
             blocks.push_back(block);
         }
         m_pin = static_cast<char*>(std::malloc(kBlock));
         if (m_pin)
             std::memset(m_pin, 1, kBlock);
+        // Read back through volatile: the compiler may not drop the blocks.
+        for (char* block : blocks)
+            m_written += static_cast<const volatile char*>(block)[kBlock - 1];
         m_heldKb = OsMemoryUseOfProcess().anonymousKb;
         for (char* block : blocks)
             std::free(block);
@@ -44,6 +47,7 @@ public:
 private:
     char* m_pin = nullptr;
     long m_heldKb = 0;
+    long m_written = 0;
 };
 
 } // namespace testsupport

@@ -42,6 +42,9 @@ TEST(OsMemoryTest, PeakStartsAnewAfterAReset)
     char* large = static_cast<char*>(std::malloc(kLarge));
     ASSERT_NE(large, nullptr);
     std::memset(large, 1, kLarge);
+    // Read back through volatile: the compiler may not drop the block.
+    const volatile char* written = large;
+    EXPECT_EQ(written[kLarge - 1], 1);
     std::free(large);
     const OsMemoryUse before = OsMemoryUseOfProcess();
     ASSERT_GE(before.peakResidentKb, before.residentKb + 48 * 1024);
