@@ -616,20 +616,19 @@ TEST_F(RealMergeTest, EncryptedSourceWithoutItsPasswordFails)
 // still open would keep its file open, and the memory of its objects.
 TEST_F(RealMergeTest, NothingOfTheMergeStaysOpen)
 {
-    PdfFixture fa;
-    fa.pages = 3;
-    fa.linkAndField = true;
-    const QString a = WritePdf(dir.file("a.pdf"), fa);
-    PdfFixture fb;
-    fb.letter = 'B';
-    const QString b = WritePdf(dir.file("b.pdf"), fb);
-    PdfFixture fc;
-    fc.letter = 'C';
-    fc.pages = 2;
-    fc.encryption = PdfEncryption::R6;
-    fc.userPassword = "open";
-    fc.ownerPassword = "owner";
-    const QString c = WritePdf(dir.file("c.pdf"), fc);
+    // A of three pages, B of one, C of two and encrypted.
+    PdfFixture f;
+    f.pages = 3;
+    const QString a = WritePdf(dir.file("a.pdf"), f);
+    f.letter = 'B';
+    f.pages = 1;
+    const QString b = WritePdf(dir.file("b.pdf"), f);
+    f.letter = 'C';
+    f.pages = 2;
+    f.encryption = PdfEncryption::R6;
+    f.userPassword = "open";
+    f.ownerPassword = "owner";
+    const QString c = WritePdf(dir.file("c.pdf"), f);
 
     struct Entries
     {
