@@ -13,6 +13,14 @@
 
 namespace testsupport {
 
+// AddressSanitizer's allocator holds freed memory back on purpose, to catch
+// uses after free: nothing freed goes back to the system while it runs.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFreedMemoryHeldBack = true;
+#else
+inline constexpr bool kFreedMemoryHeldBack = false;
+#endif
+
 class FreedHeapHole
 {
 public:

@@ -670,9 +670,8 @@ TEST_F(RealMergeTest, NothingOfTheMergeStaysOpen)
 // for later, and the process would stay at the merge's peak.
 TEST_F(RealMergeTest, FreedMemoryIsGivenBackWhenTheMergeEnds)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
-#else
+    if (kFreedMemoryHeldBack)
+        GTEST_SKIP() << "the allocator holds freed memory back";
     PdfFixture f;
     f.pages = 2;
     const QString a = WritePdf(dir.file("a.pdf"), f);
@@ -698,7 +697,6 @@ TEST_F(RealMergeTest, FreedMemoryIsGivenBackWhenTheMergeEnds)
         // Most of the 64 MB: half leaves room for what the merge itself keeps.
         EXPECT_LT(OsMemoryUseOfProcess().anonymousKb, hole.heldKb() - 32 * 1024);
     }
-#endif
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 
 using testsupport::FreedHeapHole;
+using testsupport::kFreedMemoryHeldBack;
 
 namespace {
 
@@ -24,18 +25,18 @@ TEST(OsMemoryTest, FiguresOfTheProcess)
 
 TEST(OsMemoryTest, FreedHeapGoesBackToTheSystem)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
-#else
+    if (kFreedMemoryHeldBack)
+        GTEST_SKIP() << "the allocator holds freed memory back";
     const FreedHeapHole hole(64);
     OsReleaseFreedMemory();
     // Most of the 64 MB: half leaves room for whatever else the process does.
     EXPECT_LT(OsMemoryUseOfProcess().anonymousKb, hole.heldKb() - 32 * 1024);
-#endif
 }
 
 TEST(OsMemoryTest, PeakStartsAnewAfterAReset)
 {
+    if (kFreedMemoryHeldBack)
+        GTEST_SKIP() << "the allocator holds freed memory back";
     // A block this large is mapped on its own and unmapped when freed: the
     // peak stays above what is resident afterwards.
     constexpr std::size_t kLarge = 64u << 20;
