@@ -1,6 +1,7 @@
 #include "app/merge/MergeThroughSdk.h"
 
 #include "platform/os/OsFolders.h"
+#include "platform/os/OsMemory.h"
 #include "platform/pdfsdk/IPdfMerger.h"
 #include "platform/pdfsdk/IPdfSplitter.h"
 #include "platform/pdfsdk/SdkClassIds.h"
@@ -55,6 +56,17 @@ struct SdkApartment
     SdkApartment& operator=(const SdkApartment&) = delete;
 };
 
+// Once the merge's documents are closed, however it ends, the memory they
+// held goes back to the system: the process would otherwise keep the
+// merge's peak until it ends.
+struct FreedMemoryGivenBack
+{
+    FreedMemoryGivenBack() = default;
+    ~FreedMemoryGivenBack() { OsReleaseFreedMemory(); }
+    FreedMemoryGivenBack(const FreedMemoryGivenBack&) = delete;
+    FreedMemoryGivenBack& operator=(const FreedMemoryGivenBack&) = delete;
+};
+
 } // namespace
 
 bool SameFileSystemPath(const QString& a, const QString& b)
@@ -106,6 +118,8 @@ void MergeThroughSdk(const MergeJob& job)
 
     // 4. From here on the SDK objects and the apartment are released on any
     //    error, which passes on unchanged; the folder and its parts stay.
+    //    Their freed memory is given back last.
+    FreedMemoryGivenBack givenBack;
     SdkApartment apartment;
 
     // 5. Both objects before any work.
@@ -156,5 +170,6 @@ void MergeThroughSdk(const MergeJob& job)
     if (ec)
         throw fs::filesystem_error("remove_all", folder, ec);
 
-    // 12. The objects go first, then the apartment (reverse order of making).
+    // 12. The objects go first, then the apartment (reverse order of making),
+    //     then their memory.
 }

@@ -10,7 +10,10 @@
 // defaults to 5. `job` keeps only the jobs whose name holds that text;
 // --ours-only skips qpdf and pdfunite, so that a profiler or /usr/bin/time
 // sees the merge alone; --keep writes the outputs of the last job into that
-// folder. Our output is checked with "qpdf --check".
+// folder. Our output is checked with "qpdf --check". A second table gives
+// the resident memory around two merges of each job in one process.
+
+#include "bench/merge/MemoryAfterMerge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -253,6 +256,7 @@ int main(int argc, char** argv)
     };
     row("job", "ours ms", "qpdf ms", "unite ms", "t ratio", "ours MB", "qpdf MB", "unite MB",
         "m ratio", "ours KB", "qpdf KB", "s ratio", "check");
+    std::string memory = MemoryHeader();
     for (const Job& job : Jobs(counts)) {
         if (!job.name.contains(only))
             continue;
@@ -287,7 +291,12 @@ int main(int argc, char** argv)
         row(job.name.toStdString(), Ms(ours), Ms(ref), Ms(unite), Ratio(ours.ms, ref.ms, both),
             Mb(ours), Mb(ref), Mb(unite), Ratio(ours.peakKb, ref.peakKb, both), Kb(ours), Kb(ref),
             Ratio(double(ours.bytes), double(ref.bytes), both), check);
+        memory += MemoryLine(job.name.toStdString(), MeasureTwoMerges(driver, jobFile, ourOutput));
     }
+    fmt::print(
+        "\n{}goal: after each merge, resident <= before + 10 % of the peak's growth; anon+ is "
+        "what the heap kept, the rest of the growth the libraries' pages first read\n\n",
+        memory);
     fmt::print("targets: time ratio <= 1.30, size ratio <= 1.00 (against qpdf)\n");
     return 0;
 }

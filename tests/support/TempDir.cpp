@@ -38,6 +38,20 @@ QString TempDir::mkdir(const QString& name) const
     return full;
 }
 
+std::vector<std::string> TempDir::openFiles() const
+{
+    const QString inside = QFileInfo(m_dir.path()).canonicalFilePath() + QLatin1Char('/');
+    std::vector<std::string> open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(inside))
+            open.push_back(target.toStdString());
+    }
+    return open;
+}
+
 ScopedEnv::ScopedEnv(const char* name, std::optional<QByteArray> value) : m_name(name)
 {
     if (const char* old = std::getenv(name))

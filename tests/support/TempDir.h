@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,6 +25,10 @@ public:
     QByteArray read(const QString& name) const;
     // Creates the sub-folder `name` and returns its path.
     QString mkdir(const QString& name) const;
+    // The files in the folder (or below it) that this process holds open, as
+    // /proc/self/fd names them (a vector, so that a test's failure shows
+    // them).
+    std::vector<std::string> openFiles() const;
 
 private:
     QTemporaryDir m_dir;

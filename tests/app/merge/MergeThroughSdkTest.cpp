@@ -5,6 +5,7 @@
 #include "platform/pdfsdk/SdkClassIds.h"
 #include "platform/pdfsdk/SdkFactory.h"
 
+#include "tests/support/FreedHeapHole.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -609,6 +610,93 @@ TEST_F(RealMergeTest, EncryptedSourceWithoutItsPasswordFails)
         EXPECT_EQ(e.code(), E_INVALID_PASSWORD);
     }
     EXPECT_EQ(TempFolders().size(), 1);
+}
+
+// Whatever the merge opened is closed when it returns or throws: a document
+// still open would keep its file open, and the memory of its objects.
+TEST_F(RealMergeTest, NothingOfTheMergeStaysOpen)
+{
+    // A of three pages, B of one, C of two and encrypted.
+    PdfFixture f;
+    f.pages = 3;
+    const QString a = WritePdf(dir.file("a.pdf"), f);
+    f.letter = 'B';
+    f.pages = 1;
+    const QString b = WritePdf(dir.file("b.pdf"), f);
+    f.letter = 'C';
+    f.pages = 2;
+    f.encryption = PdfEncryption::R6;
+    f.userPassword = "open";
+    f.ownerPassword = "owner";
+    const QString c = WritePdf(dir.file("c.pdf"), f);
+
+    struct Entries
+    {
+        QString path;
+        QString password;
+        int first;
+        int end;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Entries> entries;
+        HRESULT error; // S_OK: the merge succeeds
+    } cases[] = {
+        {"whole files", {{a, {}, 1, 4}, {b, {}, 1, 2}}, S_OK},
+        {"a source met again after another", {{a, {}, 1, 2}, {b, {}, 1, 2}, {a, {}, 3, 4}}, S_OK},
+        {"an encrypted source with its password", {{a, {}, 2, 3}, {c, "open", 1, 3}}, S_OK},
+        {"a page past the end", {{a, {}, 1, 3}, {b, {}, 2, 3}}, E_INVALIDARG},
+        {"a password missing", {{a, {}, 1, 2}, {c, {}, 1, 2}}, E_INVALID_PASSWORD},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MergeJob job = MakeMergeJob(dir.file("out.pdf"));
+        for (const Entries& e : k.entries)
+            AddPageEntries(MakeMergeSource(e.path, e.password), e.first, e.end, job);
+        HRESULT result = S_OK;
+        try {
+            MergeThroughSdk(job);
+        } catch (const SdkError& e) {
+            result = e.code();
+        }
+        EXPECT_EQ(result, k.error);
+        EXPECT_EQ(dir.openFiles(), std::vector<std::string>{});
+        EXPECT_EQ(tmp.openFiles(), std::vector<std::string>{});
+    }
+}
+
+// The merge frees what its documents held; the allocator would keep it all
+// for later, and the process would stay at the merge's peak.
+TEST_F(RealMergeTest, FreedMemoryIsGivenBackWhenTheMergeEnds)
+{
+    if (kFreedMemoryHeldBack)
+        GTEST_SKIP() << "the allocator holds freed memory back";
+    PdfFixture f;
+    f.pages = 2;
+    const QString a = WritePdf(dir.file("a.pdf"), f);
+    const struct
+    {
+        const char* name;
+        int end; // past the last page asked for
+        bool fails;
+    } cases[] = {{"a merge that succeeds", 3, false}, {"a merge that fails", 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeJob job = MakeMergeJob(dir.file("out.pdf"));
+        AddPageEntries(MakeMergeSource(a), 1, c.end, job);
+        // Stands for the memory of the merge's documents, freed as they close.
+        const FreedHeapHole hole(64);
+        bool failed = false;
+        try {
+            MergeThroughSdk(job);
+        } catch (const SdkError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fails);
+        // Most of the 64 MB: half leaves room for what the merge itself keeps.
+        EXPECT_LT(OsMemoryUseOfProcess().anonymousKb, hole.heldKb() - 32 * 1024);
+    }
 }
 
 } // namespace

@@ -191,4 +191,18 @@ TEST_F(PartHandOffTest, KeptSourceStillAsksForItsPassword)
     EXPECT_TRUE(files.elements.isEmpty());
 }
 
+// Sources kept between splits and parts offered to a merger that never took
+// them go with the objects: each would keep its source file open.
+TEST_F(PartHandOffTest, NothingStaysOpenOnceTheObjectsGo)
+{
+    const QString s = WriteImagePdf(dir.file("s.pdf"), 'S', 3);
+    const QString t = WriteImagePdf(dir.file("t.pdf"), 'T', 2);
+    const QString merged[] = {Split(s, "1"), Split(t, "1,2"), Split(s, "3")};
+    Split(t, "2"); // never merged
+    Merge({merged[0], merged[1], merged[2]});
+    splitter.reset();
+    merger.reset();
+    EXPECT_EQ(dir.openFiles(), std::vector<std::string>{});
+}
+
 } // namespace
