@@ -3,6 +3,8 @@
 // Copies pages between documents with their annotations and form fields.
 // Internal to this folder.
 
+#include "platform/pdfsdk/CopySource.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -30,9 +32,10 @@ public:
 
     // Appends the pages `pageIndices` (from 0, in that order, repeats allowed)
     // of `source`. Changes `source` in memory only (inherited attributes are
-    // pushed to its pages, shared resource dictionaries trimmed per page);
-    // `source` must not be written afterwards.
-    void Append(QPDF& source, const std::vector<int>& pageIndices);
+    // pushed to its pages, shared resource dictionaries trimmed per page,
+    // links that name their destination given it); `source` must not be
+    // written afterwards. Named destinations are looked up in `source` only.
+    void Append(CopySource& source, const std::vector<int>& pageIndices);
 
     // The pages that `Append` copies from now on are marked as pages of the
     // source `sourceId`, and their links to pages it leaves out keep naming

@@ -11,7 +11,7 @@ namespace {
 // closing a large document takes a while.
 struct Closing
 {
-    std::vector<std::shared_ptr<QPDF>> documents;
+    std::vector<std::shared_ptr<CopySource>> documents;
 };
 
 } // namespace
@@ -27,8 +27,8 @@ QString PartHandOff::KeyOf(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-std::shared_ptr<QPDF> PartHandOff::FindSource(const void* owner, const FileStamp& stamp,
-                                              const QString& password)
+std::shared_ptr<CopySource> PartHandOff::FindSource(const void* owner, const FileStamp& stamp,
+                                                    const QString& password)
 {
     const std::lock_guard lock(m_mutex);
     for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
@@ -42,7 +42,7 @@ std::shared_ptr<QPDF> PartHandOff::FindSource(const void* owner, const FileStamp
 }
 
 void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QString& password,
-                             std::shared_ptr<QPDF> pdf, std::size_t pages)
+                             std::shared_ptr<CopySource> pdf, std::size_t pages)
 {
     Closing closing;
     {
@@ -69,7 +69,7 @@ void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QS
     }
 }
 
-void PartHandOff::ForgetSource(const void* owner, const std::shared_ptr<QPDF>& pdf)
+void PartHandOff::ForgetSource(const void* owner, const std::shared_ptr<CopySource>& pdf)
 {
     Closing closing;
     const std::lock_guard lock(m_mutex);

@@ -2,6 +2,7 @@
 
 // Internal to this folder.
 
+#include "platform/pdfsdk/CopySource.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 
 #include <QString>
@@ -23,7 +24,8 @@ namespace pdfsdk {
 // A part file as a document in memory.
 struct HandedPart
 {
-    std::shared_ptr<QPDF> pdf;
+    // With what the splitter learnt of it: a byte copy is the source itself.
+    std::shared_ptr<CopySource> pdf;
     PDFVersion version;     // the version the file was written with
     bool pagesOnly = false; // nothing but the pages and their fields: made
                             // from an empty document, not the source itself
@@ -56,15 +58,15 @@ public:
 
     // The source `owner` keeps for the file with `stamp`, opened with
     // `password`; null when there is none.
-    std::shared_ptr<QPDF> FindSource(const void* owner, const FileStamp& stamp,
-                                     const QString& password);
+    std::shared_ptr<CopySource> FindSource(const void* owner, const FileStamp& stamp,
+                                           const QString& password);
     // Keeps `pdf` (of `pages` pages) open for `owner`; the sources used least
     // recently are closed beyond the page budget, and those of an earlier
     // state of the same file at once.
     void KeepSource(const void* owner, const FileStamp& stamp, const QString& password,
-                    std::shared_ptr<QPDF> pdf, std::size_t pages);
+                    std::shared_ptr<CopySource> pdf, std::size_t pages);
     // Closes `pdf` if `owner` keeps it.
-    void ForgetSource(const void* owner, const std::shared_ptr<QPDF>& pdf);
+    void ForgetSource(const void* owner, const std::shared_ptr<CopySource>& pdf);
     // The splits of this thread are over (a merge begins): closes the sources
     // kept on it, which keeps the merge from holding them as well.
     void ReleaseSources();
@@ -87,7 +89,7 @@ private:
         std::thread::id thread;
         FileStamp stamp;
         QString password;
-        std::shared_ptr<QPDF> pdf;
+        std::shared_ptr<CopySource> pdf;
         std::size_t pages;
     };
     struct Offered

@@ -78,12 +78,12 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
         // The inputs stay open until the output is written: their stream
         // data is read only then.
         std::shared_ptr<QPDF> out;
-        std::vector<std::shared_ptr<QPDF>> inputs;
+        std::vector<std::shared_ptr<CopySource>> inputs;
         {
             // A part just written by a splitter is taken as it is in memory.
             // A document is appended once only: a second time, its pages
             // would already have their copies.
-            std::set<const QPDF*> used;
+            std::set<const CopySource*> used;
             auto handed = [&](const QString& path) {
                 std::optional<HandedPart> part = handOff.Take(path);
                 if (part && !used.insert(part->pdf.get()).second)
@@ -98,7 +98,7 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
             qsizetype next = 0;
             std::optional<HandedPart> first = handed(paths.front());
             if (first && first->pagesOnly) {
-                out = std::move(first->pdf);
+                out = first->pdf->Document();
                 firstVersion = first->version;
                 next = 1;
             } else {
@@ -117,10 +117,10 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
                     copier.RaiseVersion(part->version);
                     inputs.push_back(std::move(part->pdf));
                 } else {
-                    inputs.push_back(OpenPdf(paths[i], {}));
+                    inputs.push_back(std::make_shared<CopySource>(OpenPdf(paths[i], {})));
                 }
-                QPDF& input = *inputs.back();
-                std::vector<int> all(input.getAllPages().size());
+                CopySource& input = *inputs.back();
+                std::vector<int> all(input.Pages().size());
                 std::iota(all.begin(), all.end(), 0);
                 const size_t before = out->getAllPages().size();
                 copier.Append(input, all);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-class QPDF;
-
 namespace pdfsdk {
+
+class CopySource;
 
 // The splitter over libqpdf.
 class PdfSplitter : public SdkObjectOf<IPdfSplitter>
@@ -39,7 +39,7 @@ private:
     // writing its part. They are closed when a merge begins, beyond a budget
     // of pages and with the splitter. The parts written are handed to a merger
     // on this thread as they are in memory (see PartHandOff).
-    std::shared_ptr<QPDF> Source(const QString& path, const QString& password);
+    std::shared_ptr<CopySource> Source(const QString& path, const QString& password);
 
     std::int32_t m_option = kOnePartPerCall;
     int m_nextPart = 1;

@@ -6,8 +6,14 @@
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
+#include <QFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace pdfsdk;
@@ -185,6 +191,75 @@ TEST_F(PdfMergerTest, LinksLeadToPagesInOtherPartsOfTheirSource)
                 EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
             }
         }
+    }
+}
+
+// Every source names its link's target "last", each for a page of its own;
+// one has lost its name tree. A name leads where its own source says, never
+// where another source of the same merge does.
+TEST_F(PdfMergerTest, NamesAreLookedUpInTheirOwnSourceOnly)
+{
+    auto named = [this](char letter, int pages, int target) {
+        PdfFixture f;
+        f.letter = letter;
+        f.pages = pages;
+        f.linkAndField = true;
+        f.namedLink = true;
+        f.linkToPage = target;
+        return WritePdf(dir.file(QString("%1.pdf").arg(letter)), f);
+    };
+    const QString a = named('A', 3, 3);
+    const QString b = named('B', 2, 2);
+    const QString c = dir.file("C.pdf");
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(named('C', 2, 2)).constData());
+        pdf.getRoot().removeKey("/Names");
+        QPDFWriter writer(pdf, QFile::encodeName(c).constData());
+        writer.write();
+    }
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<QString, const char*>> splits;
+        Marks marks;
+        std::map<std::string, int> targets; // where the link on a page leads
+    } cases[] = {
+        {"parts",
+         {{b, "1,2"}, {a, "1,3"}, {c, "1"}, {a, "2"}},
+         {"B1", "B2", "A1", "A3", "C1", "A2"},
+         {{"B1", 1}, {"A1", 3}, {"C1", -1}}},
+        // Whole files in order are copied as they are: the merger looks up
+        // their names.
+        {"whole files",
+         {{c, "1,2"}, {a, "1,2,3"}, {b, "1,2"}},
+         {"C1", "C2", "A1", "A2", "A3", "B1", "B2"},
+         {{"C1", -1}, {"A1", 4}, {"B1", 6}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::shared_ptr<IPdfSplitter> splitter;
+        ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+        TempDir parts;
+        QStringList files;
+        for (const auto& [source, pages] : k.splits) {
+            SdkArray names;
+            ASSERT_EQ(splitter->SplitPages(source, pages, parts.path(), {}, names), S_OK);
+            files << names.elements.front().toString();
+        }
+        const QString out = parts.file("out.pdf");
+        ASSERT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+        const PdfInfo info = ReadPdf(out);
+        ASSERT_TRUE(info.opened) << info.error;
+        ASSERT_EQ(PageMarks(out), k.marks);
+        for (size_t p = 0; p < info.pages.size(); ++p) {
+            auto target = k.targets.find(info.pages[p].mark);
+            if (target != k.targets.end()) {
+                EXPECT_EQ(info.pages[p].linkTarget, target->second) << info.pages[p].mark;
+            }
+        }
+        std::string check;
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
     }
 }
 
