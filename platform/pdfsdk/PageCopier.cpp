@@ -76,7 +76,7 @@ void PageCopier::Append(CopySource& copySource, const std::vector<int>& pageIndi
     //    has its copy before any annotation that points at it is copied:
     //    references to pages not yet copied would otherwise become null.
     std::vector<CopiedPage> copied;
-    std::map<QPDFObjGen, QPDFObjectHandle> firstCopies;
+    std::map<QPDFObjGen, QPDFObjectHandle>& firstCopies = m_firstCopies[&source];
     for (int index : pageIndices) {
         QPDFObjectHandle page = all.at(index).getObjectHandle();
         auto first = firstCopies.find(page.getObjGen());

@@ -9,6 +9,7 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +18,12 @@ namespace pdfsdk {
 
 // Appends pages of source documents to one output document.
 //
-// Within one `Append` call, objects that several pages share (fonts, images,
-// resource dictionaries) are copied once, links between the copied pages lead
-// to the copies, and form fields come along (renamed where their names clash
-// with fields already in the output). A page listed twice becomes two pages
-// with contents and resources shared and annotations of their own.
+// Objects that several pages of one source share (fonts, images, resource
+// dictionaries) are copied once, also over several `Append` calls of that
+// source; links between the copied pages lead to the copies, and form fields
+// come along (renamed where their names clash with fields already in the
+// output). A page copied twice becomes two pages with contents and resources
+// shared and annotations of their own.
 //
 // Stream data is read from a source only when the output is written: every
 // source must stay open until then.
@@ -55,6 +57,8 @@ private:
     QPDFAcroFormDocumentHelper m_outForms;
     PDFVersion m_version;
     std::string m_origin;
+    // Of each source: its pages copied so far and their first copies.
+    std::map<const QPDF*, std::map<QPDFObjGen, QPDFObjectHandle>> m_firstCopies;
 };
 
 } // namespace pdfsdk

@@ -87,7 +87,7 @@ std::shared_ptr<CopySource> PdfSplitter::Source(const QString& path, const QStri
     auto source = std::make_shared<CopySource>(OpenPdf(path, password));
     // Without a stamp a later change could not be seen: not kept.
     if (stamp)
-        kept.KeepSource(this, *stamp, password, source, source->Pages().size());
+        kept.KeepSource(this, *stamp, password, source);
     return source;
 }
 
@@ -153,7 +153,6 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
         if (wholeFile) {
             if (!CopyBytes(sourcePath, file))
                 throw SdkError(E_WRITE_FAULT, "copying the source into its part");
-            handed.pdf = source;
             handed.version = VersionOf(source->Pdf());
         } else {
             file.close();
@@ -173,10 +172,10 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
             writer.setDecodeLevel(qpdf_dl_none);
             writer.setObjectStreamMode(qpdf_o_disable);
             writer.write();
-            handed.pdf = std::make_shared<CopySource>(std::move(part));
             handed.version = copier.SourceVersion();
-            handed.pagesOnly = true;
         }
+        handed.source = source;
+        handed.pages = std::move(indices);
     } catch (...) {
         if (!partPath.isEmpty())
             QFile::remove(partPath);

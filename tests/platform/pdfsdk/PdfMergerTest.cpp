@@ -194,6 +194,38 @@ TEST_F(PdfMergerTest, LinksLeadToPagesInOtherPartsOfTheirSource)
     }
 }
 
+// Parts of one source are copied from the source itself: a page in two of
+// them still becomes two pages, each with its own link and field.
+TEST_F(PdfMergerTest, APageInTwoPartsOfItsSourceGetsAnnotationsOfItsOwn)
+{
+    const QString a = Make('A', 3, true); // page 1: a link to page 3 and a field
+    const QString b = Make('B', 1);
+    std::shared_ptr<IPdfSplitter> splitter;
+    ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+    TempDir parts;
+    QStringList files;
+    for (auto [source, pages] : {std::pair{a, "3,1"}, std::pair{b, "1"}, std::pair{a, "1"}}) {
+        SdkArray names;
+        ASSERT_EQ(splitter->SplitPages(source, pages, parts.path(), {}, names), S_OK);
+        files << names.elements.front().toString();
+    }
+    const QString out = parts.file("out.pdf");
+    ASSERT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+    const PdfInfo info = ReadPdf(out);
+    ASSERT_EQ(PageMarks(out), (Marks{"A3", "A1", "B1", "A1"}));
+    for (size_t p : {1u, 3u}) {
+        EXPECT_EQ(info.pages[p].annotations, 2) << p;
+        EXPECT_EQ(info.pages[p].linkTarget, 0) << p;
+        ASSERT_EQ(info.pages[p].fields.size(), 1u) << p;
+    }
+    EXPECT_EQ(info.pages[1].fields[0], "fieldA");
+    EXPECT_NE(info.pages[3].fields[0], "fieldA");
+    EXPECT_EQ(info.fieldValues.size(), 2u);
+    EXPECT_TRUE(info.privateKeys.empty());
+    std::string check;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+}
+
 // Every source names its link's target "last", each for a page of its own;
 // one has lost its name tree. A name leads where its own source says, never
 // where another source of the same merge does.
