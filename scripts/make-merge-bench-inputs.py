@@ -97,6 +97,22 @@ def image(pdf, rng, width, height, noise):
                       b"".join(rows))
 
 
+def embedded_font(pdf, rng, font_name, program_size, flags=32, widths=None,
+                  encoding=" /Encoding /WinAnsiEncoding"):
+    """A TrueType font with a (random) program of `program_size` bytes; returns its number."""
+    program = pdf.stream("/Length1 %d" % program_size, rng.randbytes(program_size),
+                         compress=False)
+    descriptor = pdf.add("<< /Type /FontDescriptor /FontName /%s /Flags %d "
+                         "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 "
+                         "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>"
+                         % (font_name, flags, program))
+    if widths is None:
+        widths = " ".join(str(rng.randint(250, 700)) for _ in range(95))
+    return pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar 32 "
+                   "/LastChar 126 /Widths [%s] /FontDescriptor %d 0 R%s >>"
+                   % (font_name, widths, descriptor, encoding))
+
+
 def make_document(path, name, pages, seed, shared_resources, photo_every, photo_size,
                   lines):
     rng = random.Random(seed)
@@ -106,16 +122,7 @@ def make_document(path, name, pages, seed, shared_resources, photo_every, photo_
 
     fonts = {}
     for i, base in enumerate(("Alpha", "Beta", "Gamma", "Delta")):
-        program = pdf.stream("/Length1 %d" % 40000, rng.randbytes(40000), compress=False)
-        descriptor = pdf.add("<< /Type /FontDescriptor /FontName /%s%s /Flags 32 "
-                             "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 "
-                             "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>"
-                             % (name.capitalize(), base, program))
-        widths = " ".join(str(rng.randint(250, 700)) for _ in range(95))
-        fonts["F%d" % (i + 1)] = pdf.add(
-            "<< /Type /Font /Subtype /TrueType /BaseFont /%s%s /FirstChar 32 /LastChar 126 "
-            "/Widths [%s] /FontDescriptor %d 0 R /Encoding /WinAnsiEncoding >>"
-            % (name.capitalize(), base, widths, descriptor))
+        fonts["F%d" % (i + 1)] = embedded_font(pdf, rng, name.capitalize() + base, 40000)
     logo = image(pdf, rng, 64, 64, 8)
 
     def resources(photo):
@@ -178,24 +185,10 @@ def make_volume(path, volume, pages, lines):
 
     fonts = {}
     for i, base in enumerate(("Serif", "SerifBold", "Sans", "Mono")):
-        program = pdf.stream("/Length1 %d" % 30000, series.randbytes(30000), compress=False)
-        descriptor = pdf.add("<< /Type /FontDescriptor /FontName /Series%s /Flags 32 "
-                             "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 "
-                             "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>"
-                             % (base, program))
-        widths = " ".join(str(series.randint(250, 700)) for _ in range(95))
-        fonts["F%d" % (i + 1)] = pdf.add(
-            "<< /Type /Font /Subtype /TrueType /BaseFont /Series%s /FirstChar 32 "
-            "/LastChar 126 /Widths [%s] /FontDescriptor %d 0 R /Encoding /WinAnsiEncoding >>"
-            % (base, widths, descriptor))
+        fonts["F%d" % (i + 1)] = embedded_font(pdf, series, "Series" + base, 30000)
     # A subset of its own, as each manual embeds for its special characters.
-    program = pdf.stream("/Length1 %d" % 12000, rng.randbytes(12000), compress=False)
-    descriptor = pdf.add("<< /Type /FontDescriptor /FontName /Vol%dSymbols /Flags 4 "
-                         "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 "
-                         "/CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>" % (volume, program))
-    fonts["F5"] = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /Vol%dSymbols "
-                          "/FirstChar 32 /LastChar 126 /Widths [%s] /FontDescriptor %d 0 R >>"
-                          % (volume, " ".join("500" for _ in range(95)), descriptor))
+    fonts["F5"] = embedded_font(pdf, rng, "Vol%dSymbols" % volume, 12000, flags=4,
+                                widths=" ".join("500" for _ in range(95)), encoding="")
     logo = image(pdf, series, 48, 48, 8)
 
     page_nums = [pdf.reserve() for _ in range(pages)]
@@ -295,26 +288,25 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     index = []
+
+    def finish(path, name, pages, packed):
+        if packed:
+            tmp = path + ".tmp"
+            subprocess.run([args.qpdf, "--object-streams=generate", path, tmp], check=True)
+            os.replace(tmp, path)
+        index.append("%s.pdf %d" % (name, pages))
+        print("wrote %s (%d pages, %.1f MB)" % (path, pages, os.path.getsize(path) / 1e6))
+
     for seed, (name, pages, shared, photo_every, photo_size, lines, packed) in enumerate(
             DOCUMENTS):
         path = os.path.join(args.folder, name + ".pdf")
         make_document(path, name, pages, seed + 1, shared, photo_every, photo_size, lines)
-        if packed:
-            tmp = path + ".tmp"
-            subprocess.run([args.qpdf, "--object-streams=generate", path, tmp], check=True)
-            os.replace(tmp, path)
-        index.append("%s.pdf %d" % (name, pages))
-        print("wrote %s (%d pages, %.1f MB)" % (path, pages, os.path.getsize(path) / 1e6))
+        finish(path, name, pages, packed)
     for volume, pages, packed in VOLUMES:
         name = "volume-%02d" % volume
         path = os.path.join(args.folder, name + ".pdf")
         make_volume(path, volume, pages, 40)
-        if packed:
-            tmp = path + ".tmp"
-            subprocess.run([args.qpdf, "--object-streams=generate", path, tmp], check=True)
-            os.replace(tmp, path)
-        index.append("%s.pdf %d" % (name, pages))
-        print("wrote %s (%d pages, %.1f MB)" % (path, pages, os.path.getsize(path) / 1e6))
+        finish(path, name, pages, packed)
     with open(os.path.join(args.folder, "inputs.txt"), "w") as f:
         f.write("\n".join(index) + "\n")
     return 0

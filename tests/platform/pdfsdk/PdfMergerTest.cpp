@@ -47,6 +47,25 @@ protected:
         return WritePdf(dir.file(QString("%1.pdf").arg(letter)), f);
     }
 
+    // Splits each (source, pages) with one splitter into `parts` and merges
+    // the part files there; returns the output's path.
+    QString SplitAndMerge(const std::vector<std::pair<QString, const char*>>& splits,
+                          const TempDir& parts)
+    {
+        std::shared_ptr<IPdfSplitter> splitter;
+        EXPECT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+        QStringList files;
+        for (const auto& [source, pages] : splits) {
+            SdkArray names;
+            EXPECT_EQ(splitter->SplitPages(source, pages, parts.path(), {}, names), S_OK);
+            if (names.elements.size() == 1)
+                files << names.elements.front().toString();
+        }
+        const QString out = parts.file("out.pdf");
+        EXPECT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+        return out;
+    }
+
     TempDir dir;
     std::shared_ptr<IPdfMerger> merger;
 };
@@ -200,17 +219,8 @@ TEST_F(PdfMergerTest, APageInTwoPartsOfItsSourceGetsAnnotationsOfItsOwn)
 {
     const QString a = Make('A', 3, true); // page 1: a link to page 3 and a field
     const QString b = Make('B', 1);
-    std::shared_ptr<IPdfSplitter> splitter;
-    ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
     TempDir parts;
-    QStringList files;
-    for (auto [source, pages] : {std::pair{a, "3,1"}, std::pair{b, "1"}, std::pair{a, "1"}}) {
-        SdkArray names;
-        ASSERT_EQ(splitter->SplitPages(source, pages, parts.path(), {}, names), S_OK);
-        files << names.elements.front().toString();
-    }
-    const QString out = parts.file("out.pdf");
-    ASSERT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+    const QString out = SplitAndMerge({{a, "3,1"}, {b, "1"}, {a, "1"}}, parts);
     const PdfInfo info = ReadPdf(out);
     ASSERT_EQ(PageMarks(out), (Marks{"A3", "A1", "B1", "A1"}));
     for (size_t p : {1u, 3u}) {
@@ -270,17 +280,8 @@ TEST_F(PdfMergerTest, NamesAreLookedUpInTheirOwnSourceOnly)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        std::shared_ptr<IPdfSplitter> splitter;
-        ASSERT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
         TempDir parts;
-        QStringList files;
-        for (const auto& [source, pages] : k.splits) {
-            SdkArray names;
-            ASSERT_EQ(splitter->SplitPages(source, pages, parts.path(), {}, names), S_OK);
-            files << names.elements.front().toString();
-        }
-        const QString out = parts.file("out.pdf");
-        ASSERT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+        const QString out = SplitAndMerge(k.splits, parts);
         const PdfInfo info = ReadPdf(out);
         ASSERT_TRUE(info.opened) << info.error;
         ASSERT_EQ(PageMarks(out), k.marks);
