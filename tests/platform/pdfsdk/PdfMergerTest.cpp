@@ -257,7 +257,9 @@ TEST_F(PdfMergerTest, NamesAreLookedUpInTheirOwnSourceOnly)
         QPDF pdf;
         pdf.processFile(QFile::encodeName(named('C', 2, 2)).constData());
         pdf.getRoot().removeKey("/Names");
-        QPDFWriter writer(pdf, QFile::encodeName(c).constData());
+        // The writer keeps the name's pointer until it has written.
+        const QByteArray name = QFile::encodeName(c);
+        QPDFWriter writer(pdf, name.constData());
         writer.write();
     }
     struct Case

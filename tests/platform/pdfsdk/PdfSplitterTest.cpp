@@ -209,7 +209,9 @@ TEST_F(PdfSplitterTest, PartsAreWrittenPlainAndReadBackWhole)
         QPDFObjectHandle page = pdf.getAllPages().at(1);
         page.replaceKey("/Contents",
                         pdf.newStream("BT /F1 24 Tf 20 20 Td (FOLVANE-MARK A2) Tj ET\n"));
-        QPDFWriter writer(pdf, QFile::encodeName(source).constData());
+        // The writer keeps the name's pointer until it has written.
+        const QByteArray name = QFile::encodeName(source);
+        QPDFWriter writer(pdf, name.constData());
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.setCompressStreams(false);
         writer.write();
