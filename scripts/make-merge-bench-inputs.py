@@ -7,6 +7,12 @@ pages, some with one resource dictionary shared by every page, some packed
 into object streams by qpdf. Everything is generated from a fixed seed, so
 every run writes the same files. No downloads.
 
+Beside them, the volumes of a large set (volume-01.pdf ...) read like the
+manuals of one series: the same fonts and logo in every volume (identical
+streams in every file), a font and photos of their own, named destinations
+in a name tree that links and bookmarks reach by name, the same names in
+every volume for pages of its own.
+
 Usage: make-merge-bench-inputs.py <folder> [--qpdf /usr/bin/qpdf]
 Writes <folder>/<name>.pdf for each document and <folder>/inputs.txt with
 one "<name>.pdf <pages>" line per document.
@@ -91,6 +97,22 @@ def image(pdf, rng, width, height, noise):
                       b"".join(rows))
 
 
+def embedded_font(pdf, rng, font_name, program_size, flags=32, widths=None,
+                  encoding=" /Encoding /WinAnsiEncoding"):
+    """A TrueType font with a (random) program of `program_size` bytes; returns its number."""
+    program = pdf.stream("/Length1 %d" % program_size, rng.randbytes(program_size),
+                         compress=False)
+    descriptor = pdf.add("<< /Type /FontDescriptor /FontName /%s /Flags %d "
+                         "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 "
+                         "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>"
+                         % (font_name, flags, program))
+    if widths is None:
+        widths = " ".join(str(rng.randint(250, 700)) for _ in range(95))
+    return pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar 32 "
+                   "/LastChar 126 /Widths [%s] /FontDescriptor %d 0 R%s >>"
+                   % (font_name, widths, descriptor, encoding))
+
+
 def make_document(path, name, pages, seed, shared_resources, photo_every, photo_size,
                   lines):
     rng = random.Random(seed)
@@ -100,16 +122,7 @@ def make_document(path, name, pages, seed, shared_resources, photo_every, photo_
 
     fonts = {}
     for i, base in enumerate(("Alpha", "Beta", "Gamma", "Delta")):
-        program = pdf.stream("/Length1 %d" % 40000, rng.randbytes(40000), compress=False)
-        descriptor = pdf.add("<< /Type /FontDescriptor /FontName /%s%s /Flags 32 "
-                             "/FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 "
-                             "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>"
-                             % (name.capitalize(), base, program))
-        widths = " ".join(str(rng.randint(250, 700)) for _ in range(95))
-        fonts["F%d" % (i + 1)] = pdf.add(
-            "<< /Type /Font /Subtype /TrueType /BaseFont /%s%s /FirstChar 32 /LastChar 126 "
-            "/Widths [%s] /FontDescriptor %d 0 R /Encoding /WinAnsiEncoding >>"
-            % (name.capitalize(), base, widths, descriptor))
+        fonts["F%d" % (i + 1)] = embedded_font(pdf, rng, name.capitalize() + base, 40000)
     logo = image(pdf, rng, 64, 64, 8)
 
     def resources(photo):
@@ -146,6 +159,117 @@ def make_document(path, name, pages, seed, shared_resources, photo_every, photo_
     pdf.write(path, catalog)
 
 
+def pdf_string(text):
+    return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+
+
+def name_tree(pdf, entries, leaf_size=64):
+    """A two-level name tree of (name, value) sorted by name; returns its root."""
+    entries = sorted(entries)
+    kids = []
+    for at in range(0, len(entries), leaf_size):
+        leaf = entries[at:at + leaf_size]
+        names = " ".join("%s %s" % (pdf_string(k), v) for k, v in leaf)
+        kids.append(pdf.add("<< /Limits [%s %s] /Names [%s] >>" % (
+            pdf_string(leaf[0][0]), pdf_string(leaf[-1][0]), names)))
+    return pdf.add("<< /Kids [%s] >>" % " ".join("%d 0 R" % k for k in kids))
+
+
+def make_volume(path, volume, pages, lines):
+    # The series' own fonts and logo come from one seed: equal in every volume.
+    series = random.Random(1000)
+    rng = random.Random(2000 + volume)
+    pdf = Pdf()
+    catalog = pdf.reserve()
+    tree = pdf.reserve()
+
+    fonts = {}
+    for i, base in enumerate(("Serif", "SerifBold", "Sans", "Mono")):
+        fonts["F%d" % (i + 1)] = embedded_font(pdf, series, "Series" + base, 30000)
+    # A subset of its own, as each manual embeds for its special characters.
+    fonts["F5"] = embedded_font(pdf, rng, "Vol%dSymbols" % volume, 12000, flags=4,
+                                widths=" ".join("500" for _ in range(95)), encoding="")
+    logo = image(pdf, series, 48, 48, 8)
+
+    page_nums = [pdf.reserve() for _ in range(pages)]
+    sections = list(range(0, pages, 12))
+    dests = []
+    for i, num in enumerate(page_nums):
+        # hyperref's forms: "page.N" as a destination array, sections as a
+        # dictionary whose /D is the destination.
+        dests.append(("page.%d" % (i + 1), "[%d 0 R /XYZ 0 792 null]" % num))
+    for k, first in enumerate(sections):
+        dests.append(("section.%d" % (k + 1),
+                      "%d 0 R" % pdf.add("<< /D [%d 0 R /XYZ 0 700 null] >>" % page_nums[first])))
+
+    for i, num in enumerate(page_nums):
+        photo = image(pdf, rng, 96, 96, 40) if i % 40 == 7 else None
+        body = text_content(rng, list(fonts), lines, "volume %d page %d" % (volume, i + 1))
+        body += b"\nq 30 0 0 30 540 800 cm /Logo Do Q"
+        xobjects = "/Logo %d 0 R" % logo
+        if photo:
+            body += b"\nq 300 0 0 200 150 300 cm /Photo Do Q"
+            xobjects += " /Photo %d 0 R" % photo
+        contents = pdf.stream("", body)
+        res = "<< /Font << %s >> /XObject << %s >> /ProcSet [/PDF /Text /ImageC] >>" % (
+            " ".join("/%s %d 0 R" % (k, v) for k, v in fonts.items()), xobjects)
+        links = []
+        # A table of contents on the first page, by section name.
+        targets = list(range(len(sections))) if i == 0 else [rng.randrange(len(sections))]
+        for k in targets[:40]:
+            links.append(pdf.add(
+                "<< /Type /Annot /Subtype /Link /Rect [50 %d 300 %d] /Border [0 0 0] "
+                "/A << /S /GoTo /D %s >> >>" % (700 - 12 * (k % 40), 710 - 12 * (k % 40),
+                                                pdf_string("section.%d" % (k + 1)))))
+        if i % 5 == 0:
+            links.append(pdf.add(
+                "<< /Type /Annot /Subtype /Link /Rect [50 50 200 70] /Border [0 0 0] "
+                "/Dest %s >>" % pdf_string("page.%d" % (rng.randrange(pages) + 1))))
+        annots = " /Annots [%s]" % " ".join("%d 0 R" % n for n in links)
+        pdf.set(num, "<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources %s "
+                     "/Contents %d 0 R%s >>" % (tree, res, contents, annots))
+    kids = " ".join("%d 0 R" % n for n in page_nums)
+    pdf.set(tree, "<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, pages))
+    pdf.set(catalog, "<< /Type /Catalog /Pages %d 0 R /Names << /Dests %d 0 R >> "
+            "/Outlines %d 0 R >>" % (tree, name_tree(pdf, dests), outlines(pdf, sections, pages)))
+    pdf.write(path, catalog)
+
+
+def outlines(pdf, sections, pages):
+    """Bookmarks as hyperref writes them: a section each, by name, with two
+    entries below it for pages of the section, by page name."""
+    root = pdf.reserve()
+
+    def items(parent, entries):
+        nums = [pdf.reserve() for _ in entries]
+        for i, (title, dest, children) in enumerate(entries):
+            links = " /Parent %d 0 R" % parent
+            if i > 0:
+                links += " /Prev %d 0 R" % nums[i - 1]
+            if i + 1 < len(nums):
+                links += " /Next %d 0 R" % nums[i + 1]
+            if children:
+                kids = items(nums[i], children)
+                links += " /First %d 0 R /Last %d 0 R /Count -%d" % (kids[0], kids[-1],
+                                                                     len(kids))
+            pdf.set(nums[i], "<< /Title %s /A << /S /GoTo /D %s >>%s >>"
+                    % (pdf_string(title), pdf_string(dest), links))
+        return nums
+
+    entries = [("Section %d" % (k + 1), "section.%d" % (k + 1),
+                [("Page %d" % (p + 1), "page.%d" % (p + 1), [])
+                 for p in (first, min(first + 5, pages - 1))])
+               for k, first in enumerate(sections)]
+    top = items(root, entries)
+    pdf.set(root, "<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>"
+            % (top[0], top[-1], len(top)))
+    return root
+
+
+# The large set: twelve volumes, 5,400 pages; every other one packed into
+# object streams.
+VOLUMES = [(v, 420 + 10 * v, v % 2 == 0) for v in range(1, 13)]
+
 DOCUMENTS = [
     # name, pages, shared resources, photo every n pages, photo size, text lines,
     # packed into object streams
@@ -164,16 +288,25 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     index = []
-    for seed, (name, pages, shared, photo_every, photo_size, lines, packed) in enumerate(
-            DOCUMENTS):
-        path = os.path.join(args.folder, name + ".pdf")
-        make_document(path, name, pages, seed + 1, shared, photo_every, photo_size, lines)
+
+    def finish(path, name, pages, packed):
         if packed:
             tmp = path + ".tmp"
             subprocess.run([args.qpdf, "--object-streams=generate", path, tmp], check=True)
             os.replace(tmp, path)
         index.append("%s.pdf %d" % (name, pages))
         print("wrote %s (%d pages, %.1f MB)" % (path, pages, os.path.getsize(path) / 1e6))
+
+    for seed, (name, pages, shared, photo_every, photo_size, lines, packed) in enumerate(
+            DOCUMENTS):
+        path = os.path.join(args.folder, name + ".pdf")
+        make_document(path, name, pages, seed + 1, shared, photo_every, photo_size, lines)
+        finish(path, name, pages, packed)
+    for volume, pages, packed in VOLUMES:
+        name = "volume-%02d" % volume
+        path = os.path.join(args.folder, name + ".pdf")
+        make_volume(path, volume, pages, 40)
+        finish(path, name, pages, packed)
     with open(os.path.join(args.folder, "inputs.txt"), "w") as f:
         f.write("\n".join(index) + "\n")
     return 0

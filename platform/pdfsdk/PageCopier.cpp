@@ -2,9 +2,7 @@
 
 #include "platform/pdfsdk/PageOrigins.h"
 #include "platform/pdfsdk/QpdfSupport.h"
-#include "platform/pdfsdk/ResourceTrimmer.h"
 
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <map>
@@ -15,27 +13,6 @@ namespace pdfsdk {
 
 namespace {
 
-// True when pages share a resource dictionary, or one of its sub-
-// dictionaries, so that each page may drag in resources it never uses.
-bool PagesShareResources(std::vector<QPDFPageObjectHelper>& pages)
-{
-    std::set<QPDFObjGen> seen;
-    auto shared = [&seen](QPDFObjectHandle h) {
-        return h.isIndirect() && !seen.insert(h.getObjGen()).second;
-    };
-    for (auto& page : pages) {
-        auto resources = page.getObjectHandle().getKey("/Resources");
-        if (!resources.isDictionary())
-            continue;
-        if (shared(resources))
-            return true;
-        for (const auto& key : resources.getKeys())
-            if (shared(resources.getKey(key)))
-                return true;
-    }
-    return false;
-}
-
 // An indirect handle for `h`, made in `owner` when it is direct.
 QPDFObjectHandle Indirect(QPDF& owner, QPDFObjectHandle h)
 {
@@ -44,8 +21,7 @@ QPDFObjectHandle Indirect(QPDF& owner, QPDFObjectHandle h)
 
 // Links that name their destination look it up in the source's catalog,
 // which does not come along: they are given the destination itself.
-void ResolveNamedLinks(QPDF& source, QPDFObjectHandle annots,
-                       std::optional<QPDFOutlineDocumentHelper>& names)
+void ResolveNamedLinks(CopySource& source, QPDFObjectHandle annots)
 {
     for (auto annot : annots.aitems()) {
         if (!annot.isDictionary() || !annot.getKey("/Subtype").isNameAndEquals("/Link"))
@@ -62,9 +38,7 @@ void ResolveNamedLinks(QPDF& source, QPDFObjectHandle annots,
         if (!dest.isName() && !dest.isString())
             continue;
         try {
-            if (!names)
-                names.emplace(source); // reads the outlines: only when needed
-            QPDFObjectHandle resolved = names->resolveNamedDest(dest);
+            QPDFObjectHandle resolved = source.NamedDestination(dest);
             // A name may also lead to a dictionary whose /D holds the
             // destination; LaTeX's hyperref writes that form.
             if (resolved.isDictionary())
@@ -72,7 +46,7 @@ void ResolveNamedLinks(QPDF& source, QPDFObjectHandle annots,
             if (resolved.isArray())
                 holder.replaceKey(key, resolved.isIndirect() ? resolved : resolved.shallowCopy());
         } catch (const std::exception&) {
-            // A damaged name tree: the link keeps its name and leads nowhere.
+            // A damaged destination: the link keeps its name and leads nowhere.
         }
     }
 }
@@ -88,35 +62,21 @@ struct CopiedPage
 
 PageCopier::PageCopier(QPDF& out) : m_out(out), m_outPages(out), m_outForms(out) {}
 
-void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
+void PageCopier::Append(CopySource& copySource, const std::vector<int>& pageIndices)
 {
+    QPDF& source = copySource.Pdf();
     m_version.updateIfGreater(VersionOf(source));
 
-    QPDFPageDocumentHelper sourcePages(source);
-    // Attributes inherited from the page tree would be lost with it.
-    sourcePages.pushInheritedAttributesToPage();
-    std::vector<QPDFPageObjectHelper> all = sourcePages.getAllPages();
-
-    if (PagesShareResources(all)) {
-        std::set<int> done;
+    const std::vector<QPDFPageObjectHelper>& all = copySource.Pages();
+    if (copySource.PagesShareResources())
         for (int index : pageIndices)
-            if (done.insert(index).second) {
-                try {
-                    // The quick scan first; libqpdf's full parse where the
-                    // scan cannot be sure.
-                    if (!TrimUnusedResources(all.at(index).getObjectHandle()))
-                        all.at(index).removeUnreferencedResources();
-                } catch (const std::exception&) {
-                    // Contents that cannot be parsed keep all their resources.
-                }
-            }
-    }
+            copySource.TrimResources(index);
 
     // 1. Copy the pages without their annotations, so that every kept page
     //    has its copy before any annotation that points at it is copied:
     //    references to pages not yet copied would otherwise become null.
     std::vector<CopiedPage> copied;
-    std::map<QPDFObjGen, QPDFObjectHandle> firstCopies;
+    std::map<QPDFObjGen, QPDFObjectHandle>& firstCopies = m_firstCopies[&source];
     for (int index : pageIndices) {
         QPDFObjectHandle page = all.at(index).getObjectHandle();
         auto first = firstCopies.find(page.getObjGen());
@@ -141,13 +101,8 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
 
     // 2. Copy the annotations. Form fields go through the form helpers, which
     //    bring the fields and their shared resources along.
-    QPDFAcroFormDocumentHelper sourceForms(source);
+    QPDFAcroFormDocumentHelper& sourceForms = copySource.Forms();
     const bool forms = sourceForms.hasAcroForm();
-    std::optional<QPDFOutlineDocumentHelper> names;
-    std::map<QPDFObjGen, int> sourceIndex;
-    if (!m_origin.empty())
-        for (size_t i = 0; i < all.size(); ++i)
-            sourceIndex.emplace(all[i].getObjectHandle().getObjGen(), static_cast<int>(i));
     // Links to pages left out are marked in the source for as long as they
     // are copied: the source serves later calls too.
     std::vector<QPDFObjectHandle> marked;
@@ -170,9 +125,9 @@ void PageCopier::Append(QPDF& source, const std::vector<int>& pageIndices)
         if (!annots.isArray() || annots.getArrayNItems() == 0)
             continue;
         if (!repeat) {
-            ResolveNamedLinks(source, annots, names);
+            ResolveNamedLinks(copySource, annots);
             if (!m_origin.empty())
-                MarkRemoteLinks(annots, m_origin, sourceIndex, firstCopies, marked);
+                MarkRemoteLinks(annots, m_origin, copySource.PageIndex(), firstCopies, marked);
         }
         if (forms) {
             if (repeat)

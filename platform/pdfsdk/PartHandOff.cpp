@@ -11,7 +11,7 @@ namespace {
 // closing a large document takes a while.
 struct Closing
 {
-    std::vector<std::shared_ptr<QPDF>> documents;
+    std::vector<std::shared_ptr<CopySource>> documents;
 };
 
 } // namespace
@@ -27,8 +27,8 @@ QString PartHandOff::KeyOf(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-std::shared_ptr<QPDF> PartHandOff::FindSource(const void* owner, const FileStamp& stamp,
-                                              const QString& password)
+std::shared_ptr<CopySource> PartHandOff::FindSource(const void* owner, const FileStamp& stamp,
+                                                    const QString& password)
 {
     const std::lock_guard lock(m_mutex);
     for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
@@ -42,34 +42,26 @@ std::shared_ptr<QPDF> PartHandOff::FindSource(const void* owner, const FileStamp
 }
 
 void PartHandOff::KeepSource(const void* owner, const FileStamp& stamp, const QString& password,
-                             std::shared_ptr<QPDF> pdf, std::size_t pages)
+                             std::shared_ptr<CopySource> pdf)
 {
     Closing closing;
     {
         const std::lock_guard lock(m_mutex);
-        auto sameFile = [&stamp](const Source& s) {
-            return s.stamp.device == stamp.device && s.stamp.inode == stamp.inode;
-        };
-        std::size_t kept = pages;
         for (auto it = m_sources.begin(); it != m_sources.end();) {
             auto next = std::next(it);
-            if (it->owner == owner) {
-                // An earlier state of the file is out of date; beyond the
-                // budget, the least recently used go.
-                if ((sameFile(*it) && it->stamp != stamp) || kept + it->pages > kKeptSourcePages) {
-                    closing.documents.push_back(std::move(it->pdf));
-                    m_sources.erase(it);
-                } else
-                    kept += it->pages;
+            // An earlier state of the file is out of date.
+            if (it->owner == owner && it->stamp.device == stamp.device &&
+                it->stamp.inode == stamp.inode && it->stamp != stamp) {
+                closing.documents.push_back(std::move(it->pdf));
+                m_sources.erase(it);
             }
             it = next;
         }
-        m_sources.push_front(
-            {owner, std::this_thread::get_id(), stamp, password, std::move(pdf), pages});
+        m_sources.push_front({owner, std::this_thread::get_id(), stamp, password, std::move(pdf)});
     }
 }
 
-void PartHandOff::ForgetSource(const void* owner, const std::shared_ptr<QPDF>& pdf)
+void PartHandOff::ForgetSource(const void* owner, const std::shared_ptr<CopySource>& pdf)
 {
     Closing closing;
     const std::lock_guard lock(m_mutex);
@@ -105,7 +97,7 @@ void PartHandOff::Offer(const void* owner, const QString& path, const FileStamp&
     Offered offer{owner, std::this_thread::get_id(), stamp, std::move(part)};
     auto [it, added] = m_offers.try_emplace(KeyOf(path), std::move(offer));
     if (!added) {
-        closing.documents.push_back(std::move(it->second.part.pdf));
+        closing.documents.push_back(std::move(it->second.part.source));
         it->second = std::move(offer);
     }
 }
@@ -124,7 +116,7 @@ std::optional<HandedPart> PartHandOff::Take(const QString& path)
     }
     if (offer->thread != std::this_thread::get_id() || StampOf(path) != offer->stamp ||
         StampOf(offer->part.sourcePath) != offer->part.sourceStamp) {
-        closing.documents.push_back(std::move(offer->part.pdf));
+        closing.documents.push_back(std::move(offer->part.source));
         return std::nullopt;
     }
     return std::move(offer->part);
@@ -144,7 +136,7 @@ void PartHandOff::Withdraw(const void* owner)
     }
     for (auto it = m_offers.begin(); it != m_offers.end();) {
         if (it->second.owner == owner) {
-            closing.documents.push_back(std::move(it->second.part.pdf));
+            closing.documents.push_back(std::move(it->second.part.source));
             it = m_offers.erase(it);
         } else {
             ++it;

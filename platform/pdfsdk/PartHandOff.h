@@ -2,6 +2,7 @@
 
 // Internal to this folder.
 
+#include "platform/pdfsdk/CopySource.h"
 #include "platform/pdfsdk/QpdfSupport.h"
 
 #include <QString>
@@ -20,19 +21,20 @@
 
 namespace pdfsdk {
 
-// A part file as a document in memory.
+// A part file as the pages of its source it was made from: the merger
+// copies them from there as the splitter copied them into the part, and
+// what several parts of one source share is copied once.
 struct HandedPart
 {
-    std::shared_ptr<QPDF> pdf;
-    PDFVersion version;     // the version the file was written with
-    bool pagesOnly = false; // nothing but the pages and their fields: made
-                            // from an empty document, not the source itself
-    // Stream data is still read from the source file when the merge writes.
+    // With what the splitter learnt of it and the changes it made to the
+    // pages in memory (see PageCopier::Append).
+    std::shared_ptr<CopySource> source;
+    std::vector<int> pages; // from 0, in the part's order
+    PDFVersion version;     // the version the part file was written with
+    // Stream data is read from the source file when the merge writes.
     QString sourcePath;
     FileStamp sourceStamp;
-    // The source's name for links between parts (see PageOrigins.h). A
-    // byte copy of the source carries no marks: its pages are the source's
-    // in order.
+    // The source's name for links between parts (see PageOrigins.h).
     std::string sourceId;
 };
 
@@ -40,31 +42,27 @@ struct HandedPart
 // have open, for their own later calls, and the parts they have written, for
 // the merger that joins them next on the same thread, so that it need not
 // read back what was just written. A part is handed over only while its file
-// is as it was written; otherwise the merger reads the file.
+// and its source are as they were when it was written; otherwise the merger
+// reads the file. A part handed over keeps its source open until the merger
+// has taken it.
 //
 // Documents are used only on the thread that opened them. Documents are
 // closed outside the lock.
 class PartHandOff
 {
 public:
-    // The sources one splitter keeps open together, counted in pages: a
-    // libqpdf document keeps every object it has read, and every page of a
-    // source is read to find the ones asked for.
-    static constexpr std::size_t kKeptSourcePages = 20000;
-
     static PartHandOff& Instance();
 
     // The source `owner` keeps for the file with `stamp`, opened with
     // `password`; null when there is none.
-    std::shared_ptr<QPDF> FindSource(const void* owner, const FileStamp& stamp,
-                                     const QString& password);
-    // Keeps `pdf` (of `pages` pages) open for `owner`; the sources used least
-    // recently are closed beyond the page budget, and those of an earlier
-    // state of the same file at once.
+    std::shared_ptr<CopySource> FindSource(const void* owner, const FileStamp& stamp,
+                                           const QString& password);
+    // Keeps `pdf` open for `owner`; one of an earlier state of the same file
+    // is closed.
     void KeepSource(const void* owner, const FileStamp& stamp, const QString& password,
-                    std::shared_ptr<QPDF> pdf, std::size_t pages);
+                    std::shared_ptr<CopySource> pdf);
     // Closes `pdf` if `owner` keeps it.
-    void ForgetSource(const void* owner, const std::shared_ptr<QPDF>& pdf);
+    void ForgetSource(const void* owner, const std::shared_ptr<CopySource>& pdf);
     // The splits of this thread are over (a merge begins): closes the sources
     // kept on it, which keeps the merge from holding them as well.
     void ReleaseSources();
@@ -87,8 +85,7 @@ private:
         std::thread::id thread;
         FileStamp stamp;
         QString password;
-        std::shared_ptr<QPDF> pdf;
-        std::size_t pages;
+        std::shared_ptr<CopySource> pdf;
     };
     struct Offered
     {

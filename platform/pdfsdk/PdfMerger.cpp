@@ -13,7 +13,6 @@
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace pdfsdk {
@@ -70,65 +69,37 @@ HRESULT PdfMerger::MergeFiles(const std::optional<SdkArray>& files, const QStrin
     }
 
     try {
-        // No more splits come for this merge: the sources the splitters keep
-        // open would only add to what the merge holds.
+        // No more splits come for this merge: the splitters let go of their
+        // sources, and only those of parts handed over stay open, until the
+        // output is written.
         PartHandOff& handOff = PartHandOff::Instance();
         handOff.ReleaseSources();
 
         // The inputs stay open until the output is written: their stream
         // data is read only then.
-        std::shared_ptr<QPDF> out;
-        std::vector<std::shared_ptr<QPDF>> inputs;
+        std::vector<std::shared_ptr<CopySource>> inputs;
         {
-            // A part just written by a splitter is taken as it is in memory.
-            // A document is appended once only: a second time, its pages
-            // would already have their copies.
-            std::set<const QPDF*> used;
-            auto handed = [&](const QString& path) {
-                std::optional<HandedPart> part = handOff.Take(path);
-                if (part && !used.insert(part->pdf.get()).second)
-                    part.reset();
-                return part;
-            };
-
-            // A first part that holds nothing but its pages becomes the
-            // output itself, with the other parts appended to it: its pages
-            // need no copy.
-            PDFVersion firstVersion;
-            qsizetype next = 0;
-            std::optional<HandedPart> first = handed(paths.front());
-            if (first && first->pagesOnly) {
-                out = std::move(first->pdf);
-                firstVersion = first->version;
-                next = 1;
-            } else {
-                out = std::make_shared<QPDF>();
-                out->emptyPDF();
-            }
+            auto out = std::make_shared<QPDF>();
+            out->emptyPDF();
             PageCopier copier(*out);
-            copier.RaiseVersion(firstVersion);
-
-            for (qsizetype i = next; i < paths.size(); ++i) {
-                std::optional<HandedPart> part = i == 0 ? std::move(first) : handed(paths[i]);
-                std::string byteCopyOf;
-                if (part) {
-                    if (!part->pagesOnly)
-                        byteCopyOf = part->sourceId;
+            for (const QString& path : paths) {
+                // A part just written by a splitter is taken as the pages of
+                // its source; parts of one source then share what they
+                // share in the output too.
+                if (std::optional<HandedPart> part = handOff.Take(path)) {
                     copier.RaiseVersion(part->version);
-                    inputs.push_back(std::move(part->pdf));
-                } else {
-                    inputs.push_back(OpenPdf(paths[i], {}));
+                    copier.SetOrigin(part->sourceId);
+                    copier.Append(*part->source, part->pages);
+                    inputs.push_back(std::move(part->source));
+                    continue;
                 }
-                QPDF& input = *inputs.back();
-                std::vector<int> all(input.getAllPages().size());
+                // A file read back carries the marks of its part.
+                inputs.push_back(std::make_shared<CopySource>(OpenPdf(path, {})));
+                CopySource& input = *inputs.back();
+                std::vector<int> all(input.Pages().size());
                 std::iota(all.begin(), all.end(), 0);
-                const size_t before = out->getAllPages().size();
+                copier.SetOrigin({});
                 copier.Append(input, all);
-                if (!byteCopyOf.empty()) {
-                    const std::vector<QPDFObjectHandle>& pages = out->getAllPages();
-                    for (size_t p = before; p < pages.size(); ++p)
-                        MarkOrigin(pages[p], byteCopyOf, static_cast<int>(p - before));
-                }
             }
             // Links between parts, then no private key is left.
             ResolveRemoteLinks(*out);

@@ -17,8 +17,8 @@ public:
     HRESULT SetOutputProtection(const SdkProtection& protection) override;
 
     // The input files are opened without a password; parts that a splitter
-    // of this process has just written are taken as they are in memory while
-    // their files are unchanged. The output keeps their annotations and form
+    // of this process has just written are taken in memory, as the pages of
+    // their sources, while the part files and the sources are unchanged. The output keeps their annotations and form
     // fields (fields renamed where names clash), leads links between parts
     // of one source to the first page made from their target, and packs its
     // objects into object streams.

@@ -76,19 +76,19 @@ PdfSplitter::~PdfSplitter()
     PartHandOff::Instance().Withdraw(this);
 }
 
-std::shared_ptr<QPDF> PdfSplitter::Source(const QString& path, const QString& password)
+std::shared_ptr<CopySource> PdfSplitter::Source(const QString& path, const QString& password)
 {
     PartHandOff& kept = PartHandOff::Instance();
     const std::optional<FileStamp> stamp = StampOf(path);
     if (stamp) {
-        if (std::shared_ptr<QPDF> pdf = kept.FindSource(this, *stamp, password))
-            return pdf;
+        if (std::shared_ptr<CopySource> source = kept.FindSource(this, *stamp, password))
+            return source;
     }
-    std::shared_ptr<QPDF> pdf = OpenPdf(path, password);
+    auto source = std::make_shared<CopySource>(OpenPdf(path, password));
     // Without a stamp a later change could not be seen: not kept.
     if (stamp)
-        kept.KeepSource(this, *stamp, password, pdf, pdf->getAllPages().size());
-    return pdf;
+        kept.KeepSource(this, *stamp, password, source);
+    return source;
 }
 
 HRESULT PdfSplitter::SetSplitOption(std::int32_t option)
@@ -111,14 +111,14 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
         return E_PATH_NOT_FOUND;
 
     QString partPath;
-    std::shared_ptr<QPDF> source;
+    std::shared_ptr<CopySource> source;
     HandedPart handed;
     try {
         handed.sourcePath = sourcePath;
         handed.sourceStamp = StampOf(sourcePath).value_or(FileStamp{});
         handed.sourceId = SourceIdOf(sourcePath, handed.sourceStamp);
         source = Source(sourcePath, password);
-        const size_t count = source->getAllPages().size();
+        const size_t count = source->Pages().size();
         std::vector<int> indices;
         for (int n : numbers) {
             if (static_cast<size_t>(n) > count)
@@ -146,15 +146,14 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
         // Every page in order of a sound file without encryption: the file
         // itself is that part, and copying its bytes is much faster than
         // writing it anew.
-        bool wholeFile =
-            !source->isEncrypted() && !source->anyWarnings() && indices.size() == count;
+        bool wholeFile = !source->Pdf().isEncrypted() && !source->Pdf().anyWarnings() &&
+                         indices.size() == count;
         for (size_t i = 0; wholeFile && i < indices.size(); ++i)
             wholeFile = indices[i] == static_cast<int>(i);
         if (wholeFile) {
             if (!CopyBytes(sourcePath, file))
                 throw SdkError(E_WRITE_FAULT, "copying the source into its part");
-            handed.pdf = source;
-            handed.version = VersionOf(*source);
+            handed.version = VersionOf(source->Pdf());
         } else {
             file.close();
             auto part = std::make_shared<QPDF>();
@@ -173,10 +172,10 @@ HRESULT PdfSplitter::SplitPages(const QString& sourcePath, const QString& pages,
             writer.setDecodeLevel(qpdf_dl_none);
             writer.setObjectStreamMode(qpdf_o_disable);
             writer.write();
-            handed.pdf = std::move(part);
             handed.version = copier.SourceVersion();
-            handed.pagesOnly = true;
         }
+        handed.source = source;
+        handed.pages = std::move(indices);
     } catch (...) {
         if (!partPath.isEmpty())
             QFile::remove(partPath);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-class QPDF;
-
 namespace pdfsdk {
+
+class CopySource;
 
 // The splitter over libqpdf.
 class PdfSplitter : public SdkObjectOf<IPdfSplitter>
@@ -36,10 +36,11 @@ private:
     // Sources stay open between calls while their file is unchanged: a merge
     // meets the same file again after another one (pages of a book with a
     // report between them), and reading a large file anew costs more than
-    // writing its part. They are closed when a merge begins, beyond a budget
-    // of pages and with the splitter. The parts written are handed to a merger
-    // on this thread as they are in memory (see PartHandOff).
-    std::shared_ptr<QPDF> Source(const QString& path, const QString& password);
+    // writing its part. The parts written are handed to a merger on this
+    // thread as pages of their sources (see PartHandOff), which keeps each
+    // source open until the merger has taken its parts; the splitter lets
+    // go of its sources when a merge begins and when it goes.
+    std::shared_ptr<CopySource> Source(const QString& path, const QString& password);
 
     std::int32_t m_option = kOnePartPerCall;
     int m_nextPart = 1;

@@ -1,5 +1,7 @@
 #include "platform/pdfsdk/QpdfSupport.h"
 
+#include "platform/pdfsdk/FileBlockSource.h"
+
 #include <QFile>
 
 #include <qpdf/QPDFExc.hh>
@@ -79,7 +81,8 @@ std::unique_ptr<QPDF> OpenPdf(const QString& path, const QString& password)
         auto pdf = std::make_unique<QPDF>();
         pdf->setSuppressWarnings(true);
         try {
-            pdf->processFile(native.c_str(), candidates[i].c_str());
+            pdf->processInputSource(std::make_shared<FileBlockSource>(native),
+                                    candidates[i].c_str());
             return pdf;
         } catch (const QPDFExc& e) {
             if (e.getErrorCode() != qpdf_e_password || i + 1 == candidates.size())

@@ -1,11 +1,15 @@
 #include "platform/pdfsdk/ResourceDeduplicator.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Buffer.hh>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -93,18 +97,102 @@ std::string TextOf(QPDFObjectHandle h)
     return "S" + dict.unparse();
 }
 
-size_t HashOf(const Buffer& data)
+// The length of the data that passes through and a 64-bit hash of it, the
+// same however the data is cut into writes. Equal digests only make streams
+// worth comparing byte by byte; the hash needs to be fast, not secret.
+class DigestPipeline : public Pipeline
 {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(data.getBuffer()), data.getSize()));
-}
+public:
+    using Digest = std::pair<std::uint64_t, std::uint64_t>; // length, hash
 
-bool SameData(QPDFObjectHandle a, QPDFObjectHandle b)
+    DigestPipeline() : Pipeline("resource digest", nullptr) {}
+    void write(unsigned char const* data, size_t length) override
+    {
+        m_length += length;
+        // Whole words of eight bytes; the bytes left over wait for the next
+        // write.
+        while (length > 0 && m_tailBytes > 0) {
+            AddToTail(*data++);
+            --length;
+        }
+        for (; length >= 8; data += 8, length -= 8) {
+            std::uint64_t word = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&word, data, 8);
+            } else {
+                for (int i = 7; i >= 0; --i)
+                    word = word << 8 | data[i];
+            }
+            Mix(word);
+        }
+        while (length-- > 0)
+            AddToTail(*data++);
+    }
+    void finish() override {}
+    Digest Result()
+    {
+        Mix(m_tail ^ std::uint64_t(m_tailBytes) << 56);
+        std::uint64_t h = m_hash ^ m_length;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return {m_length, h};
+    }
+
+private:
+    void Mix(std::uint64_t word)
+    {
+        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
+    }
+    void AddToTail(unsigned char byte)
+    {
+        m_tail |= std::uint64_t(byte) << (8 * m_tailBytes);
+        if (++m_tailBytes == 8) {
+            Mix(m_tail);
+            m_tail = 0;
+            m_tailBytes = 0;
+        }
+    }
+
+    std::uint64_t m_hash = 0x243F6A8885A308D3ull;
+    std::uint64_t m_length = 0;
+    std::uint64_t m_tail = 0;
+    int m_tailBytes = 0;
+};
+
+// Compares what passes through with `expected`, byte by byte.
+class ComparePipeline : public Pipeline
 {
-    auto da = a.getRawStreamData();
-    auto db = b.getRawStreamData();
-    return da->getSize() == db->getSize() &&
-           std::memcmp(da->getBuffer(), db->getBuffer(), da->getSize()) == 0;
+public:
+    explicit ComparePipeline(const Buffer& expected)
+        : Pipeline("resource comparison", nullptr), m_expected(expected)
+    {}
+    void write(unsigned char const* data, size_t length) override
+    {
+        m_same = m_same && m_at + length <= m_expected.getSize() &&
+                 std::memcmp(m_expected.getBuffer() + m_at, data, length) == 0;
+        m_at += length;
+    }
+    void finish() override {}
+    bool Same() const { return m_same && m_at == m_expected.getSize(); }
+
+private:
+    const Buffer& m_expected;
+    size_t m_at = 0;
+    bool m_same = true;
+};
+
+// The stream's data as it stands in the file, through `to`; false when it
+// cannot be read.
+bool PipeRawData(QPDFObjectHandle stream, Pipeline& to)
+{
+    try {
+        bool filtered = false; // never: nothing is decoded
+        return stream.pipeStreamData(&to, &filtered, 0, qpdf_dl_none, true);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 struct Candidate
@@ -112,7 +200,9 @@ struct Candidate
     QPDFObjectHandle object;
     std::string text;
     bool changed = true; // text new or changed since the last round
-    std::optional<size_t> dataHash;
+    // Of a stream's data; none when it cannot be read, which makes it equal
+    // to no other.
+    std::optional<std::optional<DigestPipeline::Digest>> digest;
 };
 
 // One round: finds candidates equal to an earlier one. Only texts shared
@@ -135,17 +225,37 @@ Replacements FindCopies(std::vector<Candidate>& candidates, const Replacements& 
                 copies[group[i]->object.getObjGen()] = group.front()->object;
             continue;
         }
-        std::unordered_map<size_t, std::vector<QPDFObjectHandle>> kept;
+        // Each stream's data is read once for its digest. Only streams of
+        // one digest are compared byte by byte, each with the data of the
+        // first of them, which is held while they are.
+        std::map<DigestPipeline::Digest, std::vector<Candidate*>> byDigest;
         for (Candidate* c : group) {
-            if (!c->dataHash)
-                c->dataHash = HashOf(*c->object.getRawStreamData());
-            auto& same = kept[*c->dataHash];
-            auto it = std::find_if(same.begin(), same.end(),
-                                   [c](QPDFObjectHandle k) { return SameData(k, c->object); });
-            if (it != same.end())
-                copies[c->object.getObjGen()] = *it;
-            else
-                same.push_back(c->object);
+            if (!c->digest) {
+                DigestPipeline digest;
+                c->digest = PipeRawData(c->object, digest)
+                                ? std::optional<DigestPipeline::Digest>(digest.Result())
+                                : std::nullopt;
+            }
+            if (*c->digest)
+                byDigest[**c->digest].push_back(c);
+        }
+        for (auto& [digest, same] : byDigest) {
+            if (same.size() < 2)
+                continue;
+            std::vector<std::pair<QPDFObjectHandle, std::shared_ptr<Buffer>>> kept;
+            for (Candidate* c : same) {
+                auto it = std::find_if(kept.begin(), kept.end(), [c](const auto& k) {
+                    ComparePipeline compare(*k.second);
+                    return PipeRawData(c->object, compare) && compare.Same();
+                });
+                if (it != kept.end()) {
+                    copies[c->object.getObjGen()] = it->first;
+                    continue;
+                }
+                Pl_Buffer data("kept resource", nullptr);
+                if (PipeRawData(c->object, data))
+                    kept.emplace_back(c->object, data.getBufferSharedPointer());
+            }
         }
     }
     for (auto& c : candidates)

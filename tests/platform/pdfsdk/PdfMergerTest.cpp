@@ -6,8 +6,14 @@
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TempDir.h"
 
+#include <QFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace pdfsdk;
@@ -39,6 +45,25 @@ protected:
         f.linkAndField = linkAndField;
         f.namedLink = namedLink;
         return WritePdf(dir.file(QString("%1.pdf").arg(letter)), f);
+    }
+
+    // Splits each (source, pages) with one splitter into `parts` and merges
+    // the part files there; returns the output's path.
+    QString SplitAndMerge(const std::vector<std::pair<QString, const char*>>& splits,
+                          const TempDir& parts)
+    {
+        std::shared_ptr<IPdfSplitter> splitter;
+        EXPECT_EQ(CreateSdkObject(CLSID_PdfSplitter, splitter), S_OK);
+        QStringList files;
+        for (const auto& [source, pages] : splits) {
+            SdkArray names;
+            EXPECT_EQ(splitter->SplitPages(source, pages, parts.path(), {}, names), S_OK);
+            if (names.elements.size() == 1)
+                files << names.elements.front().toString();
+        }
+        const QString out = parts.file("out.pdf");
+        EXPECT_EQ(merger->MergeFiles(Files(files), out), S_OK);
+        return out;
     }
 
     TempDir dir;
@@ -185,6 +210,91 @@ TEST_F(PdfMergerTest, LinksLeadToPagesInOtherPartsOfTheirSource)
                 EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
             }
         }
+    }
+}
+
+// Parts of one source are copied from the source itself: a page in two of
+// them still becomes two pages, each with its own link and field.
+TEST_F(PdfMergerTest, APageInTwoPartsOfItsSourceGetsAnnotationsOfItsOwn)
+{
+    const QString a = Make('A', 3, true); // page 1: a link to page 3 and a field
+    const QString b = Make('B', 1);
+    TempDir parts;
+    const QString out = SplitAndMerge({{a, "3,1"}, {b, "1"}, {a, "1"}}, parts);
+    const PdfInfo info = ReadPdf(out);
+    ASSERT_EQ(PageMarks(out), (Marks{"A3", "A1", "B1", "A1"}));
+    for (size_t p : {1u, 3u}) {
+        EXPECT_EQ(info.pages[p].annotations, 2) << p;
+        EXPECT_EQ(info.pages[p].linkTarget, 0) << p;
+        ASSERT_EQ(info.pages[p].fields.size(), 1u) << p;
+    }
+    EXPECT_EQ(info.pages[1].fields[0], "fieldA");
+    EXPECT_NE(info.pages[3].fields[0], "fieldA");
+    EXPECT_EQ(info.fieldValues.size(), 2u);
+    EXPECT_TRUE(info.privateKeys.empty());
+    std::string check;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
+}
+
+// Every source names its link's target "last", each for a page of its own;
+// one has lost its name tree. A name leads where its own source says, never
+// where another source of the same merge does.
+TEST_F(PdfMergerTest, NamesAreLookedUpInTheirOwnSourceOnly)
+{
+    auto named = [this](char letter, int pages, int target) {
+        PdfFixture f;
+        f.letter = letter;
+        f.pages = pages;
+        f.linkAndField = true;
+        f.namedLink = true;
+        f.linkToPage = target;
+        return WritePdf(dir.file(QString("%1.pdf").arg(letter)), f);
+    };
+    const QString a = named('A', 3, 3);
+    const QString b = named('B', 2, 2);
+    const QString c = dir.file("C.pdf");
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(named('C', 2, 2)).constData());
+        pdf.getRoot().removeKey("/Names");
+        // The writer keeps the name's pointer until it has written.
+        const QByteArray name = QFile::encodeName(c);
+        QPDFWriter writer(pdf, name.constData());
+        writer.write();
+    }
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<QString, const char*>> splits;
+        Marks marks;
+        std::map<std::string, int> targets; // where the link on a page leads
+    } cases[] = {
+        {"parts",
+         {{b, "1,2"}, {a, "1,3"}, {c, "1"}, {a, "2"}},
+         {"B1", "B2", "A1", "A3", "C1", "A2"},
+         {{"B1", 1}, {"A1", 3}, {"C1", -1}}},
+        // Whole files in order are copied as they are: the merger looks up
+        // their names.
+        {"whole files",
+         {{c, "1,2"}, {a, "1,2,3"}, {b, "1,2"}},
+         {"C1", "C2", "A1", "A2", "A3", "B1", "B2"},
+         {{"C1", -1}, {"A1", 4}, {"B1", 6}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir parts;
+        const QString out = SplitAndMerge(k.splits, parts);
+        const PdfInfo info = ReadPdf(out);
+        ASSERT_TRUE(info.opened) << info.error;
+        ASSERT_EQ(PageMarks(out), k.marks);
+        for (size_t p = 0; p < info.pages.size(); ++p) {
+            auto target = k.targets.find(info.pages[p].mark);
+            if (target != k.targets.end()) {
+                EXPECT_EQ(info.pages[p].linkTarget, target->second) << info.pages[p].mark;
+            }
+        }
+        std::string check;
+        EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, out, {}, &check)) << check;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/pdfsdk/IPdfMerger.h"
 #include "platform/pdfsdk/IPdfSplitter.h"
 #include "platform/pdfsdk/SdkClassIds.h"
 #include "platform/pdfsdk/SdkFactory.h"
@@ -9,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace pdfsdk;
 using namespace testsupport;
@@ -183,6 +189,74 @@ TEST_F(PdfSplitterTest, WholeFileInOrderMakesAnEqualPart)
     // Not all pages, or not in order: written anew.
     EXPECT_EQ(PageMarks(SplitOne(source, "1,3,2")), (Marks{"A1", "A3", "A2"}));
     EXPECT_EQ(PageMarks(SplitOne(source, "1,2,3,3")), (Marks{"A1", "A2", "A3", "A3"}));
+}
+
+// A part lives only until the merger reads it: written fast, its streams
+// as they stand in the source and no object streams, and still read back
+// whole. The merged output is packed again.
+TEST_F(PdfSplitterTest, PartsAreWrittenPlainAndReadBackWhole)
+{
+    PdfFixture f;
+    f.pages = 3;
+    f.linkAndField = true;
+    const QString plain = WritePdf(dir.file("plain.pdf"), f);
+    // The source packed, with one stream compressed and one not.
+    const QString source = dir.file("packed.pdf");
+    std::string rawContent;
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(plain).constData());
+        QPDFObjectHandle page = pdf.getAllPages().at(1);
+        page.replaceKey("/Contents",
+                        pdf.newStream("BT /F1 24 Tf 20 20 Td (FOLVANE-MARK A2) Tj ET\n"));
+        // The writer keeps the name's pointer until it has written.
+        const QByteArray name = QFile::encodeName(source);
+        QPDFWriter writer(pdf, name.constData());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setCompressStreams(false);
+        writer.write();
+    }
+    auto contentOf = [](const QString& path, size_t index) {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(path).constData());
+        QPDFObjectHandle page = pdf.getAllPages().at(index);
+        QPDFObjectHandle contents = page.getKey("/Contents");
+        auto data = contents.getRawStreamData();
+        return std::make_pair(contents.getDict().getKey("/Filter").unparse(),
+                              std::string(reinterpret_cast<const char*>(data->getBuffer()),
+                                          data->getSize()));
+    };
+    ASSERT_TRUE(ReadAll(source).contains("/ObjStm"));
+    ASSERT_EQ(contentOf(source, 0).first, "/FlateDecode");
+
+    const QString part = SplitOne(source, "2,1");
+    const QByteArray bytes = ReadAll(part);
+    EXPECT_FALSE(bytes.contains("/ObjStm"));
+    // Page 1 compressed and page 2 not, byte for byte as in the source.
+    EXPECT_EQ(contentOf(part, 0), contentOf(source, 1));
+    EXPECT_EQ(contentOf(part, 1), contentOf(source, 0));
+    EXPECT_EQ(contentOf(part, 0).first, "null");
+    std::string out;
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, part, {}, &out)) << out;
+
+    // Read back from its file: merged on a thread that is not the splitter's.
+    std::shared_ptr<IPdfMerger> merger;
+    ASSERT_EQ(CreateSdkObject(CLSID_PdfMerger, merger), S_OK);
+    SdkArray files;
+    files.elementType = SdkArray::ElementType::Variant;
+    files.elements.append(part);
+    const QString merged = dir.file("merged.pdf");
+    HRESULT hr = E_FAIL;
+    std::thread([&] { hr = merger->MergeFiles(files, merged); }).join();
+    ASSERT_EQ(hr, S_OK);
+    const PdfInfo info = ReadPdf(merged);
+    ASSERT_EQ(PageMarks(merged), (Marks{"A2", "A1"}));
+    EXPECT_EQ(info.pages[1].annotations, 2);
+    EXPECT_EQ(info.pages[1].fields, std::vector<std::string>{"fieldA"});
+    EXPECT_TRUE(info.privateKeys.empty());
+    EXPECT_TRUE(ReadAll(merged).contains("/ObjStm"));
+    EXPECT_EQ(contentOf(merged, 0).first, "/FlateDecode");
+    EXPECT_TRUE(QpdfCheck(FOLVANE_QPDF_EXE, merged, {}, &out)) << out;
 }
 
 TEST_F(PdfSplitterTest, DamagedSourcesFailOrGiveSoundParts)
