@@ -2,6 +2,7 @@
 
 #include "app/areas/CBaseAreaView.h"
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/input/StretchedThumbnail.h"
 #include "app/input/WorkAreaDoc.h"
 #include "app/documents/CDoc.h"
 
@@ -56,6 +57,15 @@ void WorkAreaDisplay::SetPosition(int x, int y, const RyRect& visible)
     const QSize size = GetSize();
     m_rect = RyRect(x, y, x + size.width(), y + size.height());
     PositionControls(visible);
+    ReleaseStretchedCopyOutside(visible);
+}
+
+void WorkAreaDisplay::ReleaseStretchedCopyOutside(const RyRect& visible)
+{
+    if (!m_scaled.isNull() && !m_rect.Intersects(visible)) {
+        m_scaled = QPixmap();
+        m_scaledFrom = nullptr;
+    }
 }
 
 void WorkAreaDisplay::Invalidate(const RyRect& visible)
@@ -118,8 +128,7 @@ void WorkAreaDisplay::DrawThumbnail(QPainter& graphics, const RyRect& thumb)
     const qreal ratio = graphics.device() ? graphics.device()->devicePixelRatioF() : 1.0;
     const QSize size = (QSizeF(thumb.Width(), thumb.Height()) * ratio).toSize();
     if (m_scaledFrom != m_bitmap || m_scaled.size() != size) {
-        m_scaled = QPixmap::fromImage(
-            m_bitmap->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled = QPixmap::fromImage(StretchedThumbnail(*m_bitmap, size));
         m_scaled.setDevicePixelRatio(ratio);
         m_scaledFrom = m_bitmap;
     }

@@ -67,6 +67,12 @@ public:
     // Example: T = 100 and ratio 0.5 give 50 x 100 at (cell.x + 25, cell.y).
     RyRect GetThumbnailRect();
 
+    // Lets the stretched copy of the page go once the display is out of
+    // `visible`: the cache keeps the page, and a copy per display of a long
+    // document would double the memory it needs.
+    void ReleaseStretchedCopyOutside(const RyRect& visible);
+    bool HasStretchedCopy() const { return !m_scaled.isNull(); }
+
     // Not owned: the box that owns this display.
     WorkAreaDoc* m_pOwner = nullptr;
     // All zero until placed, and after ResetPosition.
@@ -74,7 +80,8 @@ public:
 
 private:
     // m_bitmap stretched to the thumbnail's size, made at the first paint
-    // that finds the page and again when the size changes.
+    // that finds the page while the display is in view, and again when the
+    // size changes; let go when the display leaves the view.
     QPixmap m_scaled;
     const QImage* m_scaledFrom = nullptr;
 
