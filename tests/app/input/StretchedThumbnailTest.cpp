@@ -54,6 +54,11 @@ TEST(StretchedThumbnail, AFlatColourStaysExactAtEverySize)
         ASSERT_EQ(out.size(), c.to);
         EXPECT_EQ(out.format(), QImage::Format_RGB32);
         EXPECT_EQ(LargestDifference(out, Filled(c.to.width(), c.to.height(), colour)), 0);
+        // Opaque as stored, not only as QImage::pixel reports a 32-bit RGB
+        // pixel.
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                ASSERT_EQ(out.constScanLine(y)[x * 4 + 3], 0xFF) << x << "," << y;
     }
 }
 
