@@ -1,4 +1,4 @@
-#include "app/input/StretchedThumbnail.h"
+#include "app/areas/StretchedThumbnail.h"
 
 #include <algorithm>
 #include <cstdint>

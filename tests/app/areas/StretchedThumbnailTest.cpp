@@ -1,5 +1,5 @@
 // The copy a page box paints: the page bitmap taken to the cell's size.
-#include "app/input/StretchedThumbnail.h"
+#include "app/areas/StretchedThumbnail.h"
 
 #include <QColor>
 #include <QImage>
