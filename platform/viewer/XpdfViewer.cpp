@@ -58,8 +58,10 @@ struct XpdfViewerObject
     std::mutex docLock;
     pdf_document* doc = nullptr;
     // The renderer keeps a map from page index to page object (see
-    // LoadPageMap); it must be dropped before the document.
+    // LoadPageMap); it must be dropped before the document. With the map,
+    // the object number of every page, from the walk of the tree.
     bool pageMap = false;
+    std::vector<int> pageObjects;
 
     // Guards pages only, never held across a renderer call, so the page
     // queries never wait for a rendering.
@@ -80,6 +82,7 @@ void CloseDocumentLocked(fz_context* ctx, XpdfViewerObject* viewer)
     const bool pageMap = viewer->pageMap;
     viewer->doc = nullptr;
     viewer->pageMap = false;
+    viewer->pageObjects.clear();
     if (!doc)
         return;
     fz_try(ctx)
@@ -323,6 +326,8 @@ bool ReadPageRecords(fz_context* ctx, pdf_document* doc, std::vector<PageRecord>
 // document). The map makes each lookup direct. Only a tree the walk found
 // sound gets one: on any other the renderer's own build may stop half way,
 // and a half-filled map would answer wrongly; a failed build is dropped.
+// The renderer's lookup through the map takes a reference to the page
+// object that it never gives back; RenderBitmap gives it back.
 bool LoadPageMap(fz_context* ctx, pdf_document* doc)
 {
     bool loaded = false;
@@ -390,8 +395,10 @@ int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, b
         sound = ReadPageRecords(ctx, doc, pages, leafNumbers);
 
     viewer->doc = doc;
-    if (rc == PDF_OK && sound)
-        viewer->pageMap = LoadPageMap(ctx, doc);
+    if (rc == PDF_OK && sound && LoadPageMap(ctx, doc)) {
+        viewer->pageMap = true;
+        viewer->pageObjects = std::move(leafNumbers);
+    }
     if (rc != PDF_OK) {
         CloseDocumentLocked(ctx, viewer);
         return rc;
@@ -550,27 +557,54 @@ struct Bitmap
     int stride = 0;
 };
 
+// Gives back the references to `pageObject` that loading its page took
+// beyond `kept` (the page's own): the renderer's lookup through its page map
+// takes one and never drops it, so every rendering would keep the page's
+// dictionary alive past the document. Counting, rather than assuming, keeps
+// this right for a renderer that does not take it.
+void GiveBackLookupReferences(fz_context* ctx, pdf_obj* pageObject, int refsBefore, int kept)
+{
+    if (!pageObject)
+        return;
+    for (int extra = pdf_obj_refs(ctx, pageObject) - refsBefore - kept; extra > 0; --extra)
+        pdf_drop_obj(ctx, pageObject);
+}
+
 // Renders one page into this thread's pixel memory as a 24-bit bitmap: B, G,
 // R, rows padded to four bytes, the picture that of an RGB rendering on
 // white. Without an alpha channel the renderer composes straight onto the
 // opaque page, which is also cheaper than carrying alpha it would then have
 // to drop. The page is turned by its own rotation, which the renderer applies
-// in the page's transform. False on failure, with nothing handed out.
-bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bitmap* out)
+// in the page's transform. objectNumber: the page's object when the
+// renderer has its page map, else 0. False on failure, with nothing handed
+// out.
+bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, int objectNumber, float scale,
+                  Bitmap* out)
 {
     fz_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
     PixelBlock* block = nullptr;
+    pdf_obj* pageObject = nullptr;
+    int refsBefore = 0;
     bool ok = true;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
     fz_var(block);
+    fz_var(pageObject);
+    fz_var(refsBefore);
     fz_var(ok);
     fz_try(ctx)
     {
+        if (objectNumber > 0) {
+            pageObject = pdf_load_object(ctx, doc, objectNumber);
+            refsBefore = pdf_obj_refs(ctx, pageObject);
+        }
         page = fz_load_page(ctx, &doc->super, index);
+        // The page holds one reference of its own.
+        GiveBackLookupReferences(ctx, pageObject, refsBefore, 1);
+        refsBefore = -1;
         const fz_matrix ctm = fz_scale(scale, scale);
         const fz_irect bbox = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
         const std::int64_t width = std::int64_t{bbox.x1} - bbox.x0;
@@ -600,6 +634,10 @@ bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bi
         fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, pixmap); // leaves the pixels, which are ours
         fz_drop_page(ctx, page);
+        // A page that failed to load holds none.
+        if (refsBefore >= 0)
+            GiveBackLookupReferences(ctx, pageObject, refsBefore, 0);
+        pdf_drop_obj(ctx, pageObject);
     }
     fz_catch(ctx)
     {
@@ -739,7 +777,11 @@ int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/
         std::lock_guard lock(viewer->docLock);
         if (!viewer->doc)
             return PDF_ERR_BAD_ARGUMENT;
-        if (!RenderBitmap(ctx, viewer->doc, page - 1, static_cast<float>(dpi / 72.0), &bitmap))
+        const auto index = static_cast<std::size_t>(page) - 1;
+        const int objectNumber =
+            index < viewer->pageObjects.size() ? viewer->pageObjects[index] : 0;
+        if (!RenderBitmap(ctx, viewer->doc, page - 1, objectNumber, static_cast<float>(dpi / 72.0),
+                          &bitmap))
             return PDF_ERR_DAMAGED;
     }
     const std::size_t bytes = std::size_t(bitmap.stride) * std::size_t(bitmap.height);
