@@ -3,7 +3,8 @@
 # build/bench-docs): the PDF manuals the system's packages install under
 # /usr/share/doc (text-heavy, with embedded fonts), plus generated documents:
 # long text set in the standard fonts, "scanned" pages that are one JPEG image
-# each (some of them turned), and pages that are one large lossless image each.
+# each (some of them turned), pages that are one large lossless image each, and
+# one long document of 3,000 pages (scripts/make-areas-bench-document.py).
 # Nothing is downloaded. Needs mutool and pdftoppm
 # (FOLVANE_BENCH_DEPS=1 scripts/install-deps.sh). Takes about half a minute.
 set -euo pipefail
@@ -86,5 +87,10 @@ for img in "$work"/photo-*.png; do
     n=$((n + 1))
 done
 mutool create -o "$out/generated-images.pdf" "${pages[@]}"
+
+# 5. A long document: 3,000 short pages of text and a coloured band, so that
+# the caches of one instance hold thousands of bitmaps. A folder of its own:
+# the benchmark measures it apart from the set above.
+python3 "$(dirname "$0")/make-areas-bench-document.py" "$out/long/generated-long.pdf" --pages 3000
 
 ls -l "$out"

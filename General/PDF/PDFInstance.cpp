@@ -20,7 +20,8 @@ PDFInstance::~PDFInstance()
     m_hostWnd = nullptr;
 
     // 2. The bitmaps: taken out under the lock, freed after it, since
-    //    freeing one hands its pixels back to the viewer library.
+    //    freeing one gives its pixels back to the page-bitmap store, under
+    //    the store's own lock.
     decltype(m_pageBitmaps) bitmaps;
     {
         RyLock lock(m_bitmapLock);

@@ -1,5 +1,6 @@
 #include "General/PDF/PDFViewWrapper.h"
 
+#include "General/PDF/PageBitmapStore.h"
 #include "General/PDF/PasswordPrompt.h"
 #include "General/Util/PathUtil.h"
 #include "General/Util/TextConversions.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -17,18 +19,12 @@ const char16_t* Utf16(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
-void FreeLibraryPixels(void* pixels)
-{
-    pdfFreeMemory(pixels);
-}
-
-// A bitmap from a device-independent bitmap: 32 or 24 bits per pixel, no
-// compression, rows top-down (negative height) or bottom-up. Null for any
-// other form. Top-down rows are taken over as they are: the bitmap then owns
-// the library's pixels, hands them back through pdfFreeMemory when its last
-// copy goes, and `pixels` is emptied. Bottom-up rows are copied in top-down
-// order and `pixels` stays the caller's.
-QImage ImageFromDib(const XpdfBitmapHeader& header, void*& pixels)
+// The picture of a device-independent bitmap: 32 or 24 bits per pixel, no
+// compression, rows top-down (negative height) or bottom-up, each padded to
+// four bytes. Top-down rows are seen where they are (the result refers to
+// `pixels`, which must outlive it); bottom-up rows are copied in top-down
+// order. Null for any other form.
+QImage DibPicture(const XpdfBitmapHeader& header, const void* pixels)
 {
     if (!pixels || header.biCompression != 0 || header.biWidth <= 0 || header.biHeight == 0 ||
         header.biHeight == std::numeric_limits<std::int32_t>::min())
@@ -46,21 +42,35 @@ QImage ImageFromDib(const XpdfBitmapHeader& header, void*& pixels)
     }
     const int width = header.biWidth;
     const int height = std::abs(header.biHeight);
-    // Rows of a device-independent bitmap are padded to four bytes.
     const qint64 stride = (width * bytesPerPixel + 3) / 4 * 4;
     if (stride > std::numeric_limits<int>::max())
         return QImage();
-    if (header.biHeight > 0) {
-        const QImage view(static_cast<const uchar*>(pixels), width, height,
-                          static_cast<qsizetype>(stride), format);
-        return view.isNull() ? QImage() : view.mirrored(false, true);
-    }
-    // A null image has not taken the pixels (no cleanup runs for it).
-    QImage adopted(static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(stride),
-                   format, FreeLibraryPixels, pixels);
-    if (!adopted.isNull())
-        pixels = nullptr;
-    return adopted;
+    const QImage view(static_cast<const uchar*>(pixels), width, height,
+                      static_cast<qsizetype>(stride), format);
+    if (view.isNull() || header.biHeight < 0)
+        return view;
+    return view.mirrored(false, true);
+}
+
+// The copy a cache keeps: 24 bits a pixel (B, G, R), rows without padding,
+// in the page-bitmap store, written once from `picture`. A quarter smaller
+// than 32 bits, and drawn as it is. Null on no memory.
+QImage KeptCopy(const QImage& picture)
+{
+    const QImage source = picture.format() == QImage::Format_BGR888
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_BGR888);
+    if (source.isNull())
+        return QImage();
+    QImage kept = GetPageBitmapStore().NewBitmap(source.width(), source.height(),
+                                                 QImage::Format_BGR888);
+    if (kept.isNull())
+        return QImage();
+    const auto row = static_cast<std::size_t>(source.width()) * 3;
+    uchar* out = kept.bits();
+    for (int y = 0; y < source.height(); ++y)
+        std::memcpy(out + row * static_cast<std::size_t>(y), source.constScanLine(y), row);
+    return kept;
 }
 
 } // namespace
@@ -147,32 +157,32 @@ bool PDFViewWrapper::RenderPage(int page, std::unique_ptr<QImage>& result, doubl
     // 3. The viewer's own rotation.
     const int viewerRotation = pdfGetRotate(m_viewer);
 
-    // 4. The bitmap; it takes the library's pixels over where it can, so an
-    //    unturned page is not copied.
-    QImage bitmap = ImageFromDib(header, pixels);
+    // 4. The picture, seen in the library's pixels.
+    QImage picture = DibPicture(header, pixels);
 
-    // 5. Turn it. The remainder keeps the dividend's sign, so a turn below
-    //    zero is no multiple of 90 here and fails.
-    if (!bitmap.isNull()) {
+    // 5. Turned, and copied into the bitmap the caller keeps. The remainder
+    //    keeps the dividend's sign, so a turn below zero is no multiple of 90
+    //    here and fails.
+    QImage bitmap;
+    if (!picture.isNull()) {
         const int turn = (rotation - viewerRotation + 360) % 360;
         switch (turn) {
         case 0:
+            bitmap = KeptCopy(picture);
             break;
         case 90:
         case 180:
         case 270:
-            bitmap = bitmap.transformed(QTransform().rotate(turn));
+            bitmap = KeptCopy(picture.transformed(QTransform().rotate(turn)));
             break;
         default:
-            bitmap = QImage();
             break;
         }
     }
 
-    // 6. Pixels the bitmap did not take over go back now; those it took go
-    //    back with it (a turned bitmap is a new one and has let them go).
-    if (pixels)
-        pdfFreeMemory(pixels);
+    // 6. The library's pixels go back; the bitmap does not refer to them.
+    picture = QImage();
+    pdfFreeMemory(pixels);
 
     // 7. The result.
     if (bitmap.isNull())

@@ -51,11 +51,11 @@ public:
 
     // Renders `page` at `resolution` dpi into `result` (emptied first), then
     // turns it by (rotation - viewer rotation) degrees clockwise; a turn that
-    // is no multiple of 90 fails. The caller owns the bitmap; an unturned one
-    // keeps the library's pixel buffer, which goes back to the library when
-    // the bitmap (and every copy of it) is deleted. false leaves `result`
-    // empty and no library memory behind. mode 2 of the library with altMode,
-    // else 3.
+    // is no multiple of 90 fails. The caller owns the bitmap: its own copy of
+    // the picture, 24 bits a pixel (QImage::Format_BGR888), cut from the
+    // page-bitmap store; the library's pixels are handed back before the
+    // call returns. false leaves `result` empty and no library memory behind.
+    // mode 2 of the library with altMode, else 3.
     bool RenderPage(int page, std::unique_ptr<QImage>& result, double resolution, int rotation,
                     bool altMode);
 

@@ -1,15 +1,37 @@
 #include "app/areas/PageDisplayBox.h"
 
 #include "app/areas/DisplayBoxGlobals.h"
+#include "app/areas/StretchedThumbnail.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
+void DrawPixmapInBands(QPainter& graphics, QPoint topLeft, const QPixmap& pixmap)
+{
+    const qreal ratio = pixmap.devicePixelRatio();
+    const int height = qRound(pixmap.height() / ratio);
+    const int width = qRound(pixmap.width() / ratio);
+    for (int y = 0; y < height; y += kPaintBandLines) {
+        const int lines = std::min(kPaintBandLines, height - y);
+        graphics.drawPixmap(QRect(topLeft.x(), topLeft.y() + y, width, lines), pixmap,
+                            QRectF(0, y * ratio, width * ratio, lines * ratio));
+    }
+}
+
 PageDisplayBox::PageDisplayBox(int pageNumber) : m_pageNumber(pageNumber) {}
 
 PageDisplayBox::~PageDisplayBox() = default;
+
+void PageDisplayBox::ReleaseStretchedCopy()
+{
+    m_stretched = QPixmap();
+    m_stretchedFrom = nullptr;
+}
 
 void PageDisplayBox::DrawPageImage(QPainter& graphics, const RyRect& rect)
 {
@@ -18,12 +40,17 @@ void PageDisplayBox::DrawPageImage(QPainter& graphics, const RyRect& rect)
     if (!m_bitmap)
         m_bitmap = GetBitmap(false);
 
-    // 2. The cached page, stretched smoothly into the thumbnail.
-    if (m_bitmap && !m_bitmap->isNull()) {
-        graphics.save();
-        graphics.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        graphics.drawImage(rect.ToQRect(), *m_bitmap);
-        graphics.restore();
+    // 2. The cached page, stretched smoothly into the thumbnail, from the
+    // copy made for this size.
+    if (m_bitmap && !m_bitmap->isNull() && !rect.IsRectEmpty()) {
+        const qreal ratio = graphics.device() ? graphics.device()->devicePixelRatioF() : 1.0;
+        const QSize size = (QSizeF(rect.Width(), rect.Height()) * ratio).toSize();
+        if (m_stretchedFrom != m_bitmap || m_stretched.size() != size) {
+            m_stretched = QPixmap::fromImage(StretchedThumbnail(*m_bitmap, size));
+            m_stretched.setDevicePixelRatio(ratio);
+            m_stretchedFrom = m_bitmap;
+        }
+        DrawPixmapInBands(graphics, rect.TopLeft(), m_stretched);
         return;
     }
 

@@ -18,18 +18,6 @@ void FillRectInBands(QPainter& graphics, const RyRect& rect, const QColor& color
                           std::min(kPaintBandLines, rect.bottom - top), color);
 }
 
-void DrawPixmapInBands(QPainter& graphics, QPoint topLeft, const QPixmap& pixmap)
-{
-    const qreal ratio = pixmap.devicePixelRatio();
-    const int height = qRound(pixmap.height() / ratio);
-    const int width = qRound(pixmap.width() / ratio);
-    for (int y = 0; y < height; y += kPaintBandLines) {
-        const int lines = std::min(kPaintBandLines, height - y);
-        graphics.drawPixmap(QRect(topLeft.x(), topLeft.y() + y, width, lines), pixmap,
-                            QRectF(0, y * ratio, width * ratio, lines * ratio));
-    }
-}
-
 WorkAreaDisplay::WorkAreaDisplay(WorkAreaDoc* owner, int pageNumber)
     : PageDisplayBox(pageNumber), m_pOwner(owner)
 {}
@@ -56,6 +44,13 @@ void WorkAreaDisplay::SetPosition(int x, int y, const RyRect& visible)
     const QSize size = GetSize();
     m_rect = RyRect(x, y, x + size.width(), y + size.height());
     PositionControls(visible);
+    ReleaseStretchedCopyOutside(visible);
+}
+
+void WorkAreaDisplay::ReleaseStretchedCopyOutside(const RyRect& visible)
+{
+    if (!m_rect.Intersects(visible))
+        ReleaseStretchedCopy();
 }
 
 void WorkAreaDisplay::Invalidate(const RyRect& visible)
@@ -107,28 +102,9 @@ int WorkAreaDisplay::ScrollPos() const
     return View() ? View()->m_scrollPos : 0;
 }
 
-void WorkAreaDisplay::DrawThumbnail(QPainter& graphics, const RyRect& thumb)
-{
-    if (!m_bitmap)
-        m_bitmap = GetBitmap(false);
-    if (!m_bitmap || m_bitmap->isNull() || thumb.IsRectEmpty()) {
-        DrawPageImage(graphics, thumb);
-        return;
-    }
-    const qreal ratio = graphics.device() ? graphics.device()->devicePixelRatioF() : 1.0;
-    const QSize size = (QSizeF(thumb.Width(), thumb.Height()) * ratio).toSize();
-    if (m_scaledFrom != m_bitmap || m_scaled.size() != size) {
-        m_scaled = QPixmap::fromImage(
-            m_bitmap->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        m_scaled.setDevicePixelRatio(ratio);
-        m_scaledFrom = m_bitmap;
-    }
-    DrawPixmapInBands(graphics, thumb.TopLeft(), m_scaled);
-}
-
 void WorkAreaDisplay::DrawFramedThumbnail(QPainter& graphics, const RyRect& thumb)
 {
-    DrawThumbnail(graphics, thumb);
+    DrawPageImage(graphics, thumb);
     // The frame is the outermost pixels of the thumbnail grown by 1.
     RyRect frame = thumb;
     frame.InflateRect(1, 1);

@@ -18,12 +18,8 @@ class QPainter;
 class QWidget;
 class WorkAreaDoc;
 
-// Qt's raster painter splits a fill or a copy of more than about 95 lines
-// across its worker threads, whose hand-off costs more than the work for the
-// small rectangles of the input area; these keep each call below that.
-constexpr int kPaintBandLines = 64;
+// A fill in bands of kPaintBandLines, as DrawPixmapInBands copies.
 void FillRectInBands(QPainter& graphics, const RyRect& rect, const QColor& color);
-void DrawPixmapInBands(QPainter& graphics, QPoint topLeft, const QPixmap& pixmap);
 
 // One display of an input document box: the header or a page box. It knows
 // its owner and its rectangle (content coordinates), fits the page thumbnail
@@ -67,16 +63,14 @@ public:
     // Example: T = 100 and ratio 0.5 give 50 x 100 at (cell.x + 25, cell.y).
     RyRect GetThumbnailRect();
 
+    // Lets the stretched copy of the page go once the display is out of
+    // `visible`.
+    void ReleaseStretchedCopyOutside(const RyRect& visible);
+
     // Not owned: the box that owns this display.
     WorkAreaDoc* m_pOwner = nullptr;
     // All zero until placed, and after ResetPosition.
     RyRect m_rect;
-
-private:
-    // m_bitmap stretched to the thumbnail's size, made at the first paint
-    // that finds the page and again when the size changes.
-    QPixmap m_scaled;
-    const QImage* m_scaledFrom = nullptr;
 
 protected:
     CDoc* Doc() const;
@@ -85,9 +79,6 @@ protected:
     // Draws the thumbnail (or the placeholder) into `thumb` and its frame of
     // one pixel around it.
     void DrawFramedThumbnail(QPainter& graphics, const RyRect& thumb);
-    // The page stretched into `thumb`. The stretched copy is kept, so a
-    // repaint only copies pixels; without a page, the placeholder.
-    void DrawThumbnail(QPainter& graphics, const RyRect& thumb);
     // Shows a child control at `rect` (content coordinates) while it meets
     // `visible`: moves it when it exists, else asks `create` to make it at
     // the rectangle in client coordinates; releases it once it is out of

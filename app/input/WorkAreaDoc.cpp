@@ -265,8 +265,10 @@ void WorkAreaDoc::PositionBox(const RyRect* visibleRect)
 {
     if (!visibleRect)
         return;
-    for (WorkAreaDisplay* display : m_displays)
+    for (WorkAreaDisplay* display : m_displays) {
         display->PositionControls(*visibleRect);
+        display->ReleaseStretchedCopyOutside(*visibleRect);
+    }
 }
 
 void WorkAreaDoc::InvalidateBox(const RyRect* visibleRect)

@@ -201,8 +201,10 @@ void OutputAreaDocDisplay::OnControlClicked(int controlId)
         m_controlsDirty = true;
         m_view->RelayoutAndRedraw();
         if (!m_expanded)
-            for (OutputAreaPageDisplay* page : m_pageBoxes)
+            for (OutputAreaPageDisplay* page : m_pageBoxes) {
                 page->HideRemoveButton();
+                page->ReleaseStretchedCopy();
+            }
         return;
     }
 

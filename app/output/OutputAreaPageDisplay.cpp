@@ -112,6 +112,8 @@ void OutputAreaPageDisplay::Paint(QPainter& graphics, const RyRect* clip)
 
 void OutputAreaPageDisplay::PlaceRemoveButton(const RyRect* visible)
 {
+    if (!m_boxRect.Intersects(*visible))
+        ReleaseStretchedCopy();
     if (m_imageRect.IsRectEmpty())
         return;
     CBaseAreaView* view = m_owner->m_view;

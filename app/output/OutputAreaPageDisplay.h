@@ -50,7 +50,8 @@ public:
     void Paint(QPainter& graphics, const RyRect* clip);
 
     // Creates, moves or releases the remove button so that it has a window
-    // exactly while it meets `visible`.
+    // exactly while it meets `visible`; lets the stretched copy of the page go
+    // once the row is out of `visible`.
     void PlaceRemoveButton(const RyRect* visible);
     void HideRemoveButton();
 

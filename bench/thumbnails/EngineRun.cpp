@@ -1,6 +1,7 @@
 #include "bench/thumbnails/EngineRun.h"
 
 #include "General/PDF/PDFInstance.h"
+#include "General/PDF/PageBitmapStore.h"
 #include "General/PDF/PDFInstanceManager.h"
 #include "platform/viewer/XpdfViewer.h"
 
@@ -165,6 +166,7 @@ RunResult RunEngine(const std::vector<std::string>& files)
             if (const QImage* image = instances[i]->GetPageBitmap(page, false)) {
                 ++result.pages;
                 result.heldBytes += image->sizeInBytes();
+                result.heldPixels += qint64{image->width()} * image->height();
                 cached.push_back(*image); // shares the pixels
             } else {
                 ++result.failed;
@@ -173,14 +175,17 @@ RunResult RunEngine(const std::vector<std::string>& files)
     }
     result.rssGrowth = CurrentRssBytes() - rssBefore;
     result.maxRssKb = PeakRssKb();
+    result.mappedBytes = static_cast<long long>(GetPageBitmapStore().GetUsage().mappedBytes);
 
     result.paintSeconds = PaintAll(cached);
     for (QImage& image : cached)
         image = image.convertToFormat(QImage::Format_RGB32);
     result.paintRgb32Seconds = PaintAll(cached);
     cached.clear();
+    const double releaseStart = Now();
     for (PDFInstance* instance : instances)
         manager.ReleaseInstance(instance);
+    result.releaseSeconds = Now() - releaseStart;
     manager.SetPageCallback(nullptr);
     result.ok = done;
     return result;

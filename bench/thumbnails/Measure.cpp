@@ -15,13 +15,15 @@ extern char** environ;
 
 std::string FormatResult(const RunResult& r)
 {
-    char line[512];
+    char line[640];
     std::snprintf(
         line, sizeof line,
         "RESULT pages=%d failed=%d seconds=%.6f wait=%.6f cpu=%.6f sys=%.6f maxrss_kb=%ld "
-        "held=%lld rss_growth=%lld paint=%.6f paint_rgb32=%.6f\n",
+        "held=%lld pixels=%lld mapped=%lld rss_growth=%lld paint=%.6f paint_rgb32=%.6f "
+        "release=%.6f\n",
         r.pages, r.failed, r.seconds, r.waitSeconds, r.cpuSeconds, r.sysSeconds, r.maxRssKb,
-        r.heldBytes, r.rssGrowth, r.paintSeconds, r.paintRgb32Seconds);
+        r.heldBytes, r.heldPixels, r.mappedBytes, r.rssGrowth, r.paintSeconds,
+        r.paintRgb32Seconds, r.releaseSeconds);
     return line;
 }
 
@@ -33,10 +35,12 @@ bool ParseResult(const std::string& output, RunResult* r)
     const int n = std::sscanf(
         output.c_str() + at,
         "RESULT pages=%d failed=%d seconds=%lf wait=%lf cpu=%lf sys=%lf maxrss_kb=%ld "
-        "held=%lld rss_growth=%lld paint=%lf paint_rgb32=%lf",
+        "held=%lld pixels=%lld mapped=%lld rss_growth=%lld paint=%lf paint_rgb32=%lf "
+        "release=%lf",
         &r->pages, &r->failed, &r->seconds, &r->waitSeconds, &r->cpuSeconds, &r->sysSeconds,
-        &r->maxRssKb, &r->heldBytes, &r->rssGrowth, &r->paintSeconds, &r->paintRgb32Seconds);
-    r->ok = n == 11;
+        &r->maxRssKb, &r->heldBytes, &r->heldPixels, &r->mappedBytes, &r->rssGrowth,
+        &r->paintSeconds, &r->paintRgb32Seconds, &r->releaseSeconds);
+    r->ok = n == 14;
     return r->ok;
 }
 

@@ -17,12 +17,16 @@ struct RunResult
     double sysSeconds = 0;   // of which in the kernel
     long maxRssKb = 0;       // peak resident memory of the process
     long long heldBytes = 0; // pixels held by the page caches at the end
+    long long heldPixels = 0; // of so many pixels
+    long long mappedBytes = 0; // the page-bitmap store's blocks at the end
     long long rssGrowth = 0; // resident memory gained while rendering
     // Engine only: painting every cached bitmap once into a thumbnail cell,
     // as the page boxes do, from the cache's own format and, for
     // comparison, from 32-bit copies of the same bitmaps.
     double paintSeconds = 0;
     double paintRgb32Seconds = 0;
+    // Engine only: releasing every instance at the end (the caches go).
+    double releaseSeconds = 0;
 };
 
 // One line "RESULT key=value ...", and back.

@@ -4,11 +4,15 @@
 // (its default store and the bound the viewer library uses), and with
 // "pdftoppm -r 30", in one run. Each measurement runs in a child process of
 // its own, so that its peak memory is its own; the best of --runs is shown.
-// The engine run also paints every cached bitmap once into a thumbnail cell,
-// beside 32-bit copies of them, since the cache's pixel format is a trade
-// between memory and painting time.
+// The engine keeps every bitmap until its run ends; the table states what a
+// cached page costs: bytes of pixels a page and a pixel, and the page-bitmap
+// store's mapped bytes a page. The engine run also paints every cached bitmap
+// once into a thumbnail cell, beside 32-bit copies of them, since the cache's
+// pixel format is a trade between memory and painting time.
 //
 //   thumbnails [--runs N] [folder]      folder: scripts/make-bench-documents.sh
+//                                       (without one: its documents, then the
+//                                       long document in its "long" folder)
 //   thumbnails --mode MODE folder       one measurement, printed as RESULT
 
 #include "bench/thumbnails/BareMupdf.h"
@@ -99,39 +103,20 @@ RunResult RunPdftoppm(const std::vector<std::string>& files, int pages)
     return result;
 }
 
-} // namespace
 
-int main(int argc, char** argv)
+// Measures every mode over the PDF files of `folder`, `runs` times
+// interleaved, and prints the table. False when the folder has no PDF files.
+bool RunTable(const std::string& self, const std::string& folder, int runs)
 {
-    std::string folder = FOLVANE_BENCH_DOCS;
-    std::string mode;
-    int runs = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--mode") && i + 1 < argc)
-            mode = argv[++i];
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            folder = argv[i];
-    }
     const std::vector<std::string> files = PdfFiles(folder);
-    if (files.empty()) {
-        std::fprintf(stderr, "no PDF files in %s; make them with scripts/make-bench-documents.sh\n",
-                     folder.c_str());
-        return 2;
-    }
-    if (!mode.empty()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return RunMode(mode, files, argc, argv);
-    }
-
+    if (files.empty())
+        return false;
     Row rows[] = {{"MuPDF bare, default store", {}},
                   {"MuPDF bare, bounded store", {}},
                   {"viewer library", {}},
                   {"engine (worker, callback)", {}},
                   {"pdftoppm -r 30", {}}};
     const char* modes[] = {"bare-default", "bare-bounded", "viewer", "engine"};
-    const std::string self = argv[0];
     // Interleaved, so that a busy moment of the machine spreads over all.
     for (int run = 0; run < runs; ++run) {
         for (int m = 0; m < 4; ++m) {
@@ -170,12 +155,56 @@ int main(int argc, char** argv)
                     "not counted above; with it the wall ratio is %.3f\n",
                     e.waitSeconds, bare > 0 ? e.seconds / bare : 0);
         const int all = std::max(1, e.pages);
+        std::printf("engine: every bitmap kept; a cached page holds %lld bytes of pixels "
+                    "(%.3f bytes a pixel), and the store maps %lld bytes a page\n",
+                    e.heldBytes / all,
+                    e.heldPixels > 0 ? static_cast<double>(e.heldBytes) / e.heldPixels : 0.0,
+                    e.mappedBytes / all);
+        std::printf("engine: releasing every instance at the end: %.1f ms\n",
+                    e.releaseSeconds * 1e3);
         std::printf("engine: painting each cached bitmap once, smooth-scaled into a %d-pixel "
                     "cell on a 32-bit surface: %.1f us a page (%.1f us from 32-bit copies of "
                     "them)\n",
                     kThumbnailCell, e.paintSeconds * 1e6 / all, e.paintRgb32Seconds * 1e6 / all);
     }
-    std::printf("ratio: wall or processor time / MuPDF bare with its default store; target "
-                "for the engine: 1.15 or less\n");
+    std::printf("ratio: wall or processor time / MuPDF bare with its default store; goals for "
+                "the engine: 1.4 or less, 3 bytes a pixel or less\n\n");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder;
+    std::string mode;
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--mode") && i + 1 < argc)
+            mode = argv[++i];
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            folder = argv[i];
+    }
+    if (!mode.empty()) {
+        const std::vector<std::string> files = PdfFiles(folder);
+        if (files.empty())
+            return 2;
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return RunMode(mode, files, argc, argv);
+    }
+
+    const std::vector<std::string> folders =
+        folder.empty() ? std::vector<std::string>{FOLVANE_BENCH_DOCS, FOLVANE_BENCH_DOCS "/long"}
+                       : std::vector<std::string>{folder};
+    bool any = false;
+    for (const std::string& f : folders)
+        any = RunTable(argv[0], f, runs) || any;
+    if (!any) {
+        std::fprintf(stderr, "no PDF files in %s; make them with scripts/make-bench-documents.sh\n",
+                     folders.front().c_str());
+        return 2;
+    }
     return 0;
 }

@@ -10,6 +10,7 @@ extern "C" {
 #include <QFileInfo>
 #include <QString>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -56,6 +57,11 @@ struct XpdfViewerObject
     // thread at a time.
     std::mutex docLock;
     pdf_document* doc = nullptr;
+    // The renderer keeps a map from page index to page object (see
+    // LoadPageMap); it must be dropped before the document. With the map,
+    // the object number of every page, from the walk of the tree.
+    bool pageMap = false;
+    std::vector<int> pageObjects;
 
     // Guards pages only, never held across a renderer call, so the page
     // queries never wait for a rendering.
@@ -73,11 +79,16 @@ namespace {
 void CloseDocumentLocked(fz_context* ctx, XpdfViewerObject* viewer)
 {
     pdf_document* doc = viewer->doc;
+    const bool pageMap = viewer->pageMap;
     viewer->doc = nullptr;
+    viewer->pageMap = false;
+    viewer->pageObjects.clear();
     if (!doc)
         return;
     fz_try(ctx)
     {
+        if (pageMap)
+            pdf_drop_page_tree(ctx, doc);
         pdf_drop_document(ctx, doc);
     }
     fz_catch(ctx) {}
@@ -290,20 +301,51 @@ bool LookupAgrees(fz_context* ctx, pdf_document* doc, int index, int leafNumber)
     return same;
 }
 
-void ReadPageRecords(fz_context* ctx, pdf_document* doc, std::vector<PageRecord>& pages,
+// Fills the records; true when the tree is sound: one walk gave exactly the
+// pages the renderer counts, and its lookup agrees at both ends.
+bool ReadPageRecords(fz_context* ctx, pdf_document* doc, std::vector<PageRecord>& pages,
                      std::vector<int>& leafNumbers)
 {
     const int count = static_cast<int>(pages.size());
     if (count == 0)
-        return;
+        return false;
     // The walk must give the pages the renderer will load; first and last
     // are checked against its lookup, which reads the tree's counts.
     if (WalkPageTree(ctx, doc, count, pages.data(), leafNumbers.data()) &&
         LookupAgrees(ctx, doc, 0, leafNumbers.front()) &&
         LookupAgrees(ctx, doc, count - 1, leafNumbers.back()))
-        return;
+        return true;
     for (int i = 0; i < count; ++i)
         LookUpPageRecord(ctx, doc, i, &pages[static_cast<std::size_t>(i)]);
+    return false;
+}
+
+// Without a map the renderer finds page n by walking the tree's kids from
+// the first, so rendering every page of a flat tree of thousands costs time
+// that grows with the square of the count (half the time of a 3,000-page
+// document). The map makes each lookup direct. Only a tree the walk found
+// sound gets one: on any other the renderer's own build may stop half way,
+// and a half-filled map would answer wrongly; a failed build is dropped.
+// The renderer's lookup through the map takes a reference to the page
+// object that it never gives back; RenderBitmap gives it back.
+bool LoadPageMap(fz_context* ctx, pdf_document* doc)
+{
+    bool loaded = false;
+    fz_var(loaded);
+    fz_try(ctx)
+    {
+        pdf_load_page_tree(ctx, doc);
+        loaded = true;
+    }
+    fz_catch(ctx)
+    {
+        fz_try(ctx)
+        {
+            pdf_drop_page_tree(ctx, doc);
+        }
+        fz_catch(ctx) {}
+    }
+    return loaded;
 }
 
 int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, bool withPassword)
@@ -348,10 +390,15 @@ int Load(XpdfViewerObject* viewer, const char16_t* path, const char* password, b
             rc = PDF_ERR_NO_MEMORY;
         }
     }
+    bool sound = false;
     if (rc == PDF_OK)
-        ReadPageRecords(ctx, doc, pages, leafNumbers);
+        sound = ReadPageRecords(ctx, doc, pages, leafNumbers);
 
     viewer->doc = doc;
+    if (rc == PDF_OK && sound && LoadPageMap(ctx, doc)) {
+        viewer->pageMap = true;
+        viewer->pageObjects = std::move(leafNumbers);
+    }
     if (rc != PDF_OK) {
         CloseDocumentLocked(ctx, viewer);
         return rc;
@@ -406,77 +453,202 @@ double BoxValue(PDFViewer viewer, int page, const char* box, BoxCorner corner)
     return 0.0;
 }
 
-struct Bitmap
+// Pixel memory handed out by pdfConvertPageToBitmap2. Every rendering
+// thread keeps one buffer that it renders into again and again: memory it
+// has touched before, so a page costs no fresh pages of the system's and no
+// clearing of them. The caller makes its own copy and hands the pixels back
+// with pdfFreeMemory, which returns the buffer to its thread. A rendering
+// while the thread's buffer is still out (a second call before the first
+// pixels came back) gets a block of its own, freed by pdfFreeMemory.
+//
+// The header sits in front of the pixels, so pdfFreeMemory, on any thread,
+// finds it from the pointer alone.
+struct alignas(64) PixelBlock
 {
-    unsigned char* pixels = nullptr; // malloc'ed; width * height * 4 bytes
-    int width = 0;
-    int height = 0;
+    enum State : int
+    {
+        Lent,   // the thread's buffer, handed out
+        Idle,   // the thread's buffer, back and ready
+        Orphan, // handed out while its thread ended: freed when it comes back
+        Owned,  // a block of its own: freed when it comes back
+    };
+    std::atomic<int> state{Owned};
+    std::size_t capacity = 0; // bytes of pixels after the header
+
+    unsigned char* Pixels() { return reinterpret_cast<unsigned char*>(this + 1); }
+    static PixelBlock* Of(void* pixels) { return static_cast<PixelBlock*>(pixels) - 1; }
 };
 
-// The renderer's blending of transparency groups rounds: over the opaque
-// ground a pixel's alpha may come out 254. The bitmap is handed on as RGB, so
-// every fourth byte is made 0xFF.
-void MakeOpaque(unsigned char* pixels, std::size_t count)
+// A buffer beyond this is not kept for the next page: one huge page would
+// otherwise hold its memory for the rest of the thread's life.
+constexpr std::size_t kMaxKeptBuffer = std::size_t{16} << 20;
+// Buffers grow in these steps, so pages of slightly different sizes share
+// one.
+constexpr std::size_t kBufferStep = std::size_t{64} << 10;
+
+PixelBlock* NewPixelBlock(std::size_t bytes, int state)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i * 4 + 3] = 0xff;
+    const std::size_t capacity = (bytes + kBufferStep - 1) / kBufferStep * kBufferStep;
+    void* memory = std::aligned_alloc(alignof(PixelBlock), sizeof(PixelBlock) + capacity);
+    if (!memory)
+        return nullptr;
+    auto* block = new (memory) PixelBlock;
+    block->state.store(state, std::memory_order_relaxed);
+    block->capacity = capacity;
+    return block;
 }
 
-// Renders one page straight into a bitmap of ours: 4 bytes a pixel, B, G, R
-// and a fourth that is 0xFF; the picture is that of an RGB rendering on
-// white. The page is turned by its own rotation, which the renderer applies
-// in the page's transform. False on failure, with nothing allocated.
-bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, float scale, Bitmap* out)
+void FreePixelBlock(PixelBlock* block)
+{
+    block->~PixelBlock();
+    std::free(block);
+}
+
+struct ThreadBuffer
+{
+    PixelBlock* block = nullptr;
+    ~ThreadBuffer()
+    {
+        // Pixels still out are freed by whoever hands them back.
+        if (block && block->state.exchange(PixelBlock::Orphan, std::memory_order_acq_rel) ==
+                         PixelBlock::Idle)
+            FreePixelBlock(block);
+    }
+};
+
+thread_local ThreadBuffer t_buffer;
+
+// Pixel memory of at least `bytes` for one rendering on this thread, handed
+// out (Lent or Owned); null when there is no memory.
+PixelBlock* TakePixelBlock(std::size_t bytes)
+{
+    PixelBlock* own = t_buffer.block;
+    // Only this thread turns its buffer from Idle to Lent; pdfFreeMemory
+    // turns it back, with release order, once the caller is done with it.
+    if (own && own->state.load(std::memory_order_acquire) == PixelBlock::Idle) {
+        if (own->capacity >= bytes) {
+            own->state.store(PixelBlock::Lent, std::memory_order_relaxed);
+            return own;
+        }
+        t_buffer.block = nullptr;
+        FreePixelBlock(own);
+        own = nullptr;
+    }
+    if (!own && bytes <= kMaxKeptBuffer) {
+        t_buffer.block = NewPixelBlock(bytes, PixelBlock::Lent);
+        return t_buffer.block;
+    }
+    return NewPixelBlock(bytes, PixelBlock::Owned);
+}
+
+void GiveBackPixelBlock(PixelBlock* block)
+{
+    int lent = PixelBlock::Lent;
+    if (!block->state.compare_exchange_strong(lent, PixelBlock::Idle, std::memory_order_release,
+                                              std::memory_order_acquire))
+        FreePixelBlock(block); // Owned, or Orphan
+}
+
+struct Bitmap
+{
+    PixelBlock* block = nullptr; // rows of `stride` bytes, 3 bytes a pixel
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// Gives back the references to `pageObject` that loading its page took
+// beyond `kept` (the page's own): the renderer's lookup through its page map
+// takes one and never drops it, so every rendering would keep the page's
+// dictionary alive past the document. Counting, rather than assuming, keeps
+// this right for a renderer that does not take it.
+void GiveBackLookupReferences(fz_context* ctx, pdf_obj* pageObject, int refsBefore, int kept)
+{
+    if (!pageObject)
+        return;
+    for (int extra = pdf_obj_refs(ctx, pageObject) - refsBefore - kept; extra > 0; --extra)
+        pdf_drop_obj(ctx, pageObject);
+}
+
+// Renders one page into this thread's pixel memory as a 24-bit bitmap: B, G,
+// R, rows padded to four bytes, the picture that of an RGB rendering on
+// white. Without an alpha channel the renderer composes straight onto the
+// opaque page, which is also cheaper than carrying alpha it would then have
+// to drop. The page is turned by its own rotation, which the renderer applies
+// in the page's transform. objectNumber: the page's object when the
+// renderer has its page map, else 0. False on failure, with nothing handed
+// out.
+bool RenderBitmap(fz_context* ctx, pdf_document* doc, int index, int objectNumber, float scale,
+                  Bitmap* out)
 {
     fz_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
-    unsigned char* pixels = nullptr;
+    PixelBlock* block = nullptr;
+    pdf_obj* pageObject = nullptr;
+    int refsBefore = 0;
     bool ok = true;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
-    fz_var(pixels);
+    fz_var(block);
+    fz_var(pageObject);
+    fz_var(refsBefore);
     fz_var(ok);
     fz_try(ctx)
     {
+        if (objectNumber > 0) {
+            pageObject = pdf_load_object(ctx, doc, objectNumber);
+            refsBefore = pdf_obj_refs(ctx, pageObject);
+        }
         page = fz_load_page(ctx, &doc->super, index);
+        // The page holds one reference of its own.
+        GiveBackLookupReferences(ctx, pageObject, refsBefore, 1);
+        refsBefore = -1;
         const fz_matrix ctm = fz_scale(scale, scale);
         const fz_irect bbox = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
         const std::int64_t width = std::int64_t{bbox.x1} - bbox.x0;
         const std::int64_t height = std::int64_t{bbox.y1} - bbox.y0;
         if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels)
             fz_throw(ctx, FZ_ERROR_GENERIC, "unusable bitmap size");
-        pixels =
-            static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width * height * 4)));
-        if (!pixels)
+        const std::int64_t stride = (width * 3 + 3) / 4 * 4;
+        block = TakePixelBlock(static_cast<std::size_t>(stride * height));
+        if (!block)
             fz_throw(ctx, FZ_ERROR_MEMORY, "no memory for the bitmap");
-        // Written in place: no copy between the renderer's pixels and ours.
-        pixmap =
-            fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1, pixels);
+        // Written in place: the rows are the handed-out bitmap's.
+        pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), static_cast<int>(width),
+                                         static_cast<int>(height), nullptr, 0,
+                                         static_cast<int>(stride), block->Pixels());
+        pixmap->x = bbox.x0;
+        pixmap->y = bbox.y0;
         fz_clear_pixmap_with_value(ctx, pixmap, 0xff);
         device = fz_new_draw_device(ctx, ctm, pixmap);
         fz_run_page(ctx, page, device, fz_identity, nullptr);
         fz_close_device(ctx, device);
-        MakeOpaque(pixels, static_cast<std::size_t>(width * height));
         out->width = static_cast<int>(width);
         out->height = static_cast<int>(height);
+        out->stride = static_cast<int>(stride);
     }
     fz_always(ctx)
     {
         fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, pixmap); // leaves the pixels, which are ours
         fz_drop_page(ctx, page);
+        // A page that failed to load holds none.
+        if (refsBefore >= 0)
+            GiveBackLookupReferences(ctx, pageObject, refsBefore, 0);
+        pdf_drop_obj(ctx, pageObject);
     }
     fz_catch(ctx)
     {
         ok = false;
     }
     if (!ok) {
-        std::free(pixels);
+        if (block)
+            GiveBackPixelBlock(block);
         return false;
     }
-    out->pixels = pixels;
+    out->block = block;
     return true;
 }
 
@@ -605,17 +777,19 @@ int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/
         std::lock_guard lock(viewer->docLock);
         if (!viewer->doc)
             return PDF_ERR_BAD_ARGUMENT;
-        if (!RenderBitmap(ctx, viewer->doc, page - 1, static_cast<float>(dpi / 72.0), &bitmap))
+        const auto index = static_cast<std::size_t>(page) - 1;
+        const int objectNumber =
+            index < viewer->pageObjects.size() ? viewer->pageObjects[index] : 0;
+        if (!RenderBitmap(ctx, viewer->doc, page - 1, objectNumber, static_cast<float>(dpi / 72.0),
+                          &bitmap))
             return PDF_ERR_DAMAGED;
     }
-    const int width = bitmap.width;
-    const int height = bitmap.height;
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    const std::size_t bytes = std::size_t(bitmap.stride) * std::size_t(bitmap.height);
 
-    header->biWidth = width;
-    header->biHeight = -height;
+    header->biWidth = bitmap.width;
+    header->biHeight = -bitmap.height;
     header->biPlanes = 1;
-    header->biBitCount = 32;
+    header->biBitCount = 24;
     header->biCompression = 0;
     header->biSizeImage = static_cast<std::uint32_t>(bytes);
     const auto pelsPerMeter = static_cast<std::int32_t>(dpi / 0.0254 + 0.5);
@@ -623,7 +797,7 @@ int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int /*mode*/
     header->biYPelsPerMeter = pelsPerMeter;
     header->biClrUsed = 0;
     header->biClrImportant = 0;
-    *pixels = bitmap.pixels;
+    *pixels = bitmap.block->Pixels();
     return PDF_OK;
 }
 
@@ -634,5 +808,6 @@ int pdfGetRotate(PDFViewer /*viewer*/)
 
 void pdfFreeMemory(void* pixels)
 {
-    std::free(pixels);
+    if (pixels)
+        GiveBackPixelBlock(PixelBlock::Of(pixels));
 }

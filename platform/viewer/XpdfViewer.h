@@ -89,16 +89,20 @@ double pdfGetPageBoxYMax(PDFViewer viewer, int page, const char* box);
 
 // Renders the page at resolution dpi (scale dpi / 72), turned by the page's
 // own rotation, on white, RGB without alpha. On 0 the header describes a
-// top-down 32-bit bitmap (biHeight = -height, biBitCount 32, compression 0)
-// and *pixels holds width * height * 4 bytes, each pixel B, G, R, 0xFF, rows
-// without padding (QImage::Format_RGB32 on this platform). The pixels belong
-// to the layer: hand them back with pdfFreeMemory. mode is accepted and does
-// not change the output. On failure *pixels stays null.
+// top-down 24-bit bitmap (biHeight = -height, biBitCount 24, compression 0,
+// biSizeImage = stride * height) and *pixels holds its rows: each pixel B,
+// G, R, each row padded to a multiple of four bytes (stride = (width * 3 + 3)
+// & ~3), as a device-independent bitmap has them. The pixels belong to the
+// layer and are drawn in memory it reuses for the thread's next rendering:
+// copy what you keep, then hand them back with pdfFreeMemory (from any
+// thread). mode is accepted and does not change the output. On failure
+// *pixels stays null.
 int pdfConvertPageToBitmap2(PDFViewer viewer, int page, double dpi, int mode,
                             XpdfBitmapHeader* header, void** pixels);
 
 // The viewer's own rotation in degrees; nothing here changes it, so 0.
 int pdfGetRotate(PDFViewer viewer);
 
-// Frees pixels handed out by pdfConvertPageToBitmap2. Null is ignored.
+// Hands back pixels of pdfConvertPageToBitmap2 (from any thread, once). Null
+// is ignored.
 void pdfFreeMemory(void* pixels);

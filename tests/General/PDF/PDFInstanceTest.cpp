@@ -2,6 +2,7 @@
 
 #include "General/PDF/CHiddenWnd.h"
 #include "General/PDF/PDFInstanceManager.h"
+#include "General/PDF/PageBitmapStore.h"
 #include "General/UI/CStringDlg.h"
 #include "platform/viewer/XpdfViewer.h"
 
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <thread>
 
 using namespace enginetest;
@@ -240,4 +243,58 @@ TEST_F(PDFInstanceTest, DamagedFilesFailToOpenOrFailOnlyTheirBrokenPages)
         }
         Release(inst);
     }
+}
+
+// The caches of all instances cut their bitmaps from shared blocks. Pages of
+// two documents rendered by turns share a block; when one document goes, the
+// other's bitmaps stay as they were, through later renderings too, and the
+// block goes back only with the last of them.
+TEST_F(PDFInstanceTest, ABlockSharedByTwoDocumentsOutlivesTheFirstToClose)
+{
+    const PageBitmapStore::Usage before = GetPageBitmapStore().GetUsage();
+    TrackedInstance* a = OpenShared(testsupport::WritePdf(m_dir.file("a.pdf"), Marked('A', 4)));
+    TrackedInstance* b = OpenShared(testsupport::WritePdf(m_dir.file("b.pdf"), Marked('B', 4)));
+    ASSERT_TRUE(a && b);
+    const auto blockOf = [](const QImage* bitmap) {
+        return reinterpret_cast<std::uintptr_t>(bitmap->constBits()) /
+               PageBitmapStore::kBlockBytes;
+    };
+    std::vector<const QImage*> kept;
+    std::vector<QImage> expected; // deep copies
+    for (int page = 1; page <= 3; ++page) {
+        ASSERT_TRUE(a->GetPageBitmap(page, true));
+        const QImage* bitmap = b->GetPageBitmap(page, true);
+        ASSERT_TRUE(bitmap);
+        kept.push_back(bitmap);
+        expected.push_back(bitmap->copy());
+    }
+    ASSERT_EQ(blockOf(a->GetPageBitmap(1, false)), blockOf(kept.front()))
+        << "pages of both documents in one block";
+    EXPECT_EQ(GetPageBitmapStore().GetUsage().bitmaps, before.bitmaps + 6);
+
+    bool destroyed = false;
+    a->onDestroyed = [&] { destroyed = true; };
+    Release(a);
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(GetPageBitmapStore().GetUsage().bitmaps, before.bitmaps + 3);
+    // New bitmaps are cut after the freed room, not into it, and the old
+    // ones still show their pages.
+    TrackedInstance* c = OpenShared(testsupport::WritePdf(m_dir.file("c.pdf"), Marked('C', 4)));
+    ASSERT_TRUE(c);
+    for (int page = 1; page <= 4; ++page)
+        ASSERT_TRUE(c->GetPageBitmap(page, true));
+    ASSERT_TRUE(b->GetPageBitmap(4, true));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(b->GetPageBitmap(static_cast<int>(i) + 1, false), kept[i]);
+        EXPECT_EQ(*kept[i], expected[i]);
+    }
+
+    Release(b);
+    Release(c);
+    const PageBitmapStore::Usage after = GetPageBitmapStore().GetUsage();
+    EXPECT_EQ(after.bitmaps, before.bitmaps);
+    EXPECT_EQ(after.pixelBytes, before.pixelBytes);
+    EXPECT_LE(after.blocks, std::max<std::size_t>(before.blocks, 1))
+        << "only the block being filled stays mapped";
 }

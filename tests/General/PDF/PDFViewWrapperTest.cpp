@@ -302,6 +302,59 @@ TEST_F(PDFViewWrapperTest, BitmapsOutliveTheirViewer)
     }
 }
 
+namespace {
+
+// The library's rendering of `page`, copied out of its pixels.
+QImage LibraryRendering(PDFViewer viewer, int page)
+{
+    XpdfBitmapHeader header{};
+    header.biSize = sizeof header;
+    void* pixels = nullptr;
+    if (pdfConvertPageToBitmap2(viewer, page, PAGE_RENDER_DPI, 3, &header, &pixels) != PDF_OK)
+        return QImage();
+    EXPECT_EQ(header.biBitCount, 24);
+    const QImage picture = QImage(static_cast<const uchar*>(pixels), header.biWidth,
+                                  -header.biHeight, (header.biWidth * 3 + 3) / 4 * 4,
+                                  QImage::Format_BGR888)
+                               .copy();
+    pdfFreeMemory(pixels);
+    return picture;
+}
+
+} // namespace
+
+// The kept bitmap is a copy of the library's rendering, pixel for pixel, at
+// 3 bytes a pixel without row padding, and its own: the next rendering, which
+// the library draws in the same memory, leaves it as it was.
+TEST_F(PDFViewWrapperTest, TheBitmapIsACompactCopyOfTheRenderingOfItsOwn)
+{
+    testsupport::PdfFixture f;
+    f.letter = 'K';
+    f.pages = 2;
+    const QString path = testsupport::WritePdf(m_dir.file("two.pdf"), f);
+    Wrapper wrapper(&m_mainWnd);
+    ASSERT_TRUE(wrapper.LoadDocument(path, nullptr, 205, &m_mainWnd, true));
+    const QImage expected[] = {LibraryRendering(wrapper.GetViewer(), 1),
+                               LibraryRendering(wrapper.GetViewer(), 2)};
+    ASSERT_FALSE(expected[0].isNull());
+    ASSERT_NE(expected[0], expected[1]) << "the pages must differ for this test";
+
+    for (const int rotation : {0, 90}) {
+        SCOPED_TRACE(rotation);
+        const QTransform turn = QTransform().rotate(rotation);
+        std::unique_ptr<QImage> first;
+        std::unique_ptr<QImage> second;
+        ASSERT_TRUE(wrapper.RenderPage(1, first, PAGE_RENDER_DPI, rotation, false));
+        ASSERT_TRUE(wrapper.RenderPage(2, second, PAGE_RENDER_DPI, rotation, false));
+        for (const QImage* bitmap : {first.get(), second.get()}) {
+            EXPECT_EQ(bitmap->format(), QImage::Format_BGR888);
+            EXPECT_EQ(bitmap->bytesPerLine(), bitmap->width() * 3);
+        }
+        EXPECT_EQ(*second, expected[1].transformed(turn));
+        EXPECT_EQ(*first, expected[0].transformed(turn)) << "drawn over by the next rendering";
+    }
+}
+
 TEST_F(PDFViewWrapperTest, RenderFailsCleanly)
 {
     const QString path = testsupport::WriteMissingPagePdf(m_dir.file("missing.pdf"));

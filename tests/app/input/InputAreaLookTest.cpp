@@ -120,6 +120,51 @@ QColor MarkerColor(InputAreaWindow& window, WorkAreaDisplay* display)
     return shot.pixelColor(thumb.left + 3, thumb.top + 3 - window.area()->m_scrollPos);
 }
 
+// A page box keeps a copy of its thumbnail stretched to its cell only while
+// it is in view: scrolled out, the copy goes (the cache still has the page);
+// scrolled back, it is made again and the box looks as it did.
+TEST_F(InputAreaLookTest, StretchedCopiesExistOnlyWhileInView)
+{
+    InputAreaWindow window(800, 600);
+    ASSERT_TRUE(theApp.AddDocument(Letter("long.pdf", 60)));
+    RenderAllPages();
+    WorkAreaDoc* box = window.box(0);
+    box->SetExpanded(true);
+    CWorkAreaView* area = window.area();
+    ASSERT_TRUE(area->HasVerticalScrollBar());
+
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        area->viewport()->grab(); // paints the view
+        const RyRect visible = area->GetVisibleRect();
+        int copies = 0;
+        for (WorkAreaDisplay* display : box->m_displays) {
+            const bool inView = display->m_rect.Intersects(visible);
+            EXPECT_EQ(display->HasStretchedCopy(), inView) << "page " << display->m_pageNumber;
+            copies += display->HasStretchedCopy() ? 1 : 0;
+        }
+        EXPECT_GT(copies, 0);
+        EXPECT_LT(copies, static_cast<int>(box->m_displays.size()) / 2);
+    };
+    const auto thumbnailOf = [&](WorkAreaDisplay* display) {
+        const RyRect thumb = display->GetThumbnailRect().Offset(0, -area->m_scrollPos);
+        return area->viewport()->grab(thumb.ToQRect()).toImage();
+    };
+
+    check("at the top");
+    WorkAreaDisplay* page1 = box->m_displays[1];
+    const QImage before = thumbnailOf(page1);
+    ASSERT_TRUE(before.save(testsupport::TestOutputPath("stretched-page-1.png")));
+    for (int i = 0; i < 3; ++i)
+        area->OnVScroll(CBaseAreaView::SB_PAGEDOWN, 0);
+    check("three pages down");
+    EXPECT_FALSE(page1->HasStretchedCopy());
+    EXPECT_TRUE(page1->m_bitmap) << "the page itself stays borrowed from the cache";
+    area->OnVScroll(CBaseAreaView::SB_TOP, 0);
+    check("back at the top");
+    EXPECT_EQ(thumbnailOf(page1), before);
+}
+
 TEST_F(InputAreaLookTest, PlaceholderUntilThePageArrivesThenTheThumbnail)
 {
     InputAreaWindow window(800, 600);

@@ -427,6 +427,52 @@ TEST_F(OutputAreaViewTest, OnlyTheVisibleRowsOfALongDocumentHaveRemoveButtons)
     EXPECT_EQ(used, 1);
 }
 
+// A row keeps its page stretched to the image only while it is in view:
+// scrolled out or collapsed, the copy goes (the cache keeps the page);
+// scrolled back, the row paints as before.
+TEST_F(OutputAreaViewTest, StretchedCopiesExistOnlyWhileTheRowIsInView)
+{
+    CDoc* doc = AddDoc('A', 30);
+    RenderPages(doc);
+    OutputAreaDocDisplay* box = BoxOf(doc);
+    ClickExpand(doc);
+    ASSERT_TRUE(box->IsExpanded());
+    ASSERT_TRUE(view().HasVerticalScrollBar());
+
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        view().viewport()->grab(); // paints the view
+        const RyRect visible = view().GetVisibleRect();
+        int copies = 0;
+        for (OutputAreaPageDisplay* row : box->GetPageBoxes()) {
+            EXPECT_EQ(row->HasStretchedCopy(), row->GetBoxRect().Intersects(visible))
+                << "page " << row->m_pageNumber;
+            copies += row->HasStretchedCopy() ? 1 : 0;
+        }
+        EXPECT_GT(copies, 0);
+    };
+    const auto imageOf = [&](OutputAreaPageDisplay* row) {
+        const RyRect image = row->GetImageRect().Offset(0, -view().m_scrollPos);
+        return view().viewport()->grab(image.ToQRect()).toImage();
+    };
+
+    check("at the top");
+    OutputAreaPageDisplay* first = box->GetPageBoxes().front();
+    const QImage before = imageOf(first);
+    for (int i = 0; i < 4; ++i)
+        view().OnVScroll(CBaseAreaView::SB_PAGEDOWN, 0);
+    check("four pages down");
+    EXPECT_FALSE(first->HasStretchedCopy());
+    view().OnVScroll(CBaseAreaView::SB_TOP, 0);
+    check("back at the top");
+    EXPECT_EQ(imageOf(first), before);
+
+    ClickExpand(doc);
+    ASSERT_FALSE(box->IsExpanded());
+    for (OutputAreaPageDisplay* row : box->GetPageBoxes())
+        EXPECT_FALSE(row->HasStretchedCopy()) << "collapsed, page " << row->m_pageNumber;
+}
+
 TEST_F(OutputAreaViewTest, ANewThumbnailSizeRelaysOutExpandedBoxesAtOnce)
 {
     CDoc* a = AddDoc('A', 2);

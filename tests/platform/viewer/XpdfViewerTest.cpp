@@ -55,6 +55,12 @@ struct Rendered
     QImage image; // a deep copy of the pixels, null on failure
 };
 
+// Rows of a 24-bit device-independent bitmap are padded to four bytes.
+int DibStride(int width)
+{
+    return (width * 3 + 3) / 4 * 4;
+}
+
 Rendered Render(PDFViewer viewer, int page, double dpi = 30.0)
 {
     Rendered r;
@@ -63,20 +69,13 @@ Rendered Render(PDFViewer viewer, int page, double dpi = 30.0)
     r.rc = pdfConvertPageToBitmap2(viewer, page, dpi, 3, &r.header, &pixels);
     if (r.rc == PDF_OK && pixels) {
         r.image = QImage(static_cast<const uchar*>(pixels), r.header.biWidth, -r.header.biHeight,
-                         r.header.biWidth * 4, QImage::Format_RGB32)
+                         DibStride(r.header.biWidth), QImage::Format_BGR888)
                       .copy();
     } else {
         EXPECT_EQ(pixels, nullptr) << "a failed rendering hands out no pixels";
     }
     pdfFreeMemory(pixels);
     return r;
-}
-
-// The fourth byte of a pixel as handed out (QImage::pixel would report any
-// Format_RGB32 pixel as opaque).
-int FourthByte(const QImage& image, int x, int y)
-{
-    return image.constScanLine(y)[x * 4 + 3];
 }
 
 enum class Shade
@@ -164,15 +163,14 @@ TEST(XpdfViewer, PageRecordAndBitmapsFollowEachPagesBoxAndRotation)
         EXPECT_EQ(r.header.biWidth, c.width);
         EXPECT_EQ(r.header.biHeight, -c.height) << "top-down rows";
         EXPECT_EQ(r.header.biPlanes, 1);
-        EXPECT_EQ(r.header.biBitCount, 32);
+        EXPECT_EQ(r.header.biBitCount, 24);
         EXPECT_EQ(r.header.biCompression, 0u);
-        EXPECT_EQ(r.header.biSizeImage, static_cast<std::uint32_t>(c.width * c.height * 4));
+        EXPECT_EQ(r.header.biSizeImage, static_cast<std::uint32_t>(DibStride(c.width) * c.height));
         EXPECT_EQ(r.header.biClrUsed, 0u);
         ASSERT_FALSE(r.image.isNull());
         EXPECT_EQ(ShadeAt(r.image, c.topLeftX, c.topLeftY), Shade::Black);
         EXPECT_EQ(ShadeAt(r.image, c.topRightX, c.topRightY), Shade::Grey);
         EXPECT_EQ(ShadeAt(r.image, 0.5, 0.5), Shade::White);
-        EXPECT_EQ(FourthByte(r.image, 0, 0), 255);
         EXPECT_EQ(pdfGetRotate(viewer.get()), 0);
     }
 }
@@ -289,9 +287,6 @@ TEST(XpdfViewer, TransparentContentIsCompositedOnOpaqueWhite)
             EXPECT_NEAR(qGreen(pixel), c.green, 2) << c.x;
             EXPECT_NEAR(qBlue(pixel), c.blue, 2) << c.x;
         }
-        for (int y = 0; y < r.image.height(); ++y)
-            for (int x = 0; x < r.image.width(); ++x)
-                ASSERT_EQ(FourthByte(r.image, x, y), 255) << x << "," << y;
     }
 }
 
@@ -626,4 +621,52 @@ TEST(XpdfViewer, ThreadsRenderAtOnce)
         for (std::size_t i = 0; i < result.size(); ++i)
             EXPECT_EQ(result[i], expected[i % 8]) << "rendering " << i;
     }
+}
+
+// A thread renders into memory it used before once the pixels are handed
+// back; pixels still out are never drawn over; pixels come back sound from
+// another thread, and after the thread that took them has ended.
+TEST(XpdfViewer, PixelsAreDrawnInMemoryTheThreadReuses)
+{
+    TempDir dir;
+    Viewer viewer;
+    ASSERT_EQ(viewer.load(WriteSizedPdf(dir.file("two.pdf"), {{612, 792}, {300, 400, 90}})), PDF_OK);
+    const auto take = [&](int page, void** pixels) {
+        XpdfBitmapHeader header{};
+        header.biSize = sizeof header;
+        EXPECT_EQ(pdfConvertPageToBitmap2(viewer.get(), page, 30, 3, &header, pixels), PDF_OK);
+        return QImage(static_cast<const uchar*>(*pixels), header.biWidth, -header.biHeight,
+                      DibStride(header.biWidth), QImage::Format_BGR888)
+            .copy();
+    };
+    const QImage page1 = Render(viewer.get(), 1).image;
+    const QImage page2 = Render(viewer.get(), 2).image;
+    ASSERT_FALSE(page1.isNull() || page2.isNull());
+
+    void* first = nullptr;
+    EXPECT_EQ(take(1, &first), page1);
+    void* second = nullptr;
+    EXPECT_EQ(take(2, &second), page2);
+    EXPECT_NE(second, first) << "the first pixels are still out";
+    EXPECT_EQ(QImage(static_cast<const uchar*>(first), page1.width(), page1.height(),
+                     DibStride(page1.width()), QImage::Format_BGR888),
+              page1)
+        << "pixels still out are not drawn over";
+    pdfFreeMemory(second);
+    pdfFreeMemory(first);
+
+    void* again = nullptr;
+    EXPECT_EQ(take(2, &again), page2);
+    EXPECT_EQ(again, first) << "the thread's memory, drawn in again";
+    std::thread([&] { pdfFreeMemory(again); }).join();
+    void* onceMore = nullptr;
+    EXPECT_EQ(take(1, &onceMore), page1);
+    EXPECT_EQ(onceMore, first) << "handed back from another thread";
+    pdfFreeMemory(onceMore);
+
+    void* orphan = nullptr;
+    QImage fromThread;
+    std::thread([&] { fromThread = take(1, &orphan); }).join();
+    EXPECT_EQ(fromThread, page1);
+    pdfFreeMemory(orphan); // its thread is gone: freed now, once
 }
